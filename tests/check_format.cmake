@@ -1,0 +1,9 @@
+# Fails when a C++ source in the tree differs from what .clang-format makes of it.
+file(GLOB_RECURSE sources
+     ${ROOT}/core/*.cpp ${ROOT}/core/*.h ${ROOT}/mainwindow/*.cpp ${ROOT}/mainwindow/*.h
+     ${ROOT}/info/*.cpp ${ROOT}/info/*.h ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h
+     ${ROOT}/assets/*.cpp ${ROOT}/bench/*.cpp ${ROOT}/fuzz/*.cpp)
+execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${sources} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Formatting differs; run clang-format -i on the files above")
+endif()
