@@ -35,7 +35,7 @@ void FieldConversions::Ascii2Znak()
     }
     if (ToNumber(fields_.text(Field::Text2)) < lowestCode ||
         ToNumber(fields_.text(Field::Text2)) > highestCode) {
-        messages_.show(rangeWarning);
+        messages_.showMessage(rangeWarning);
         return;
     }
     fields_.setText(Field::Text1, AnsiChar(ToLong(fields_.text(Field::Text2))));
@@ -73,7 +73,7 @@ void FieldConversions::Ascii2Hex()
     }
     if (ToNumber(fields_.text(Field::Text2)) < lowestCode ||
         ToNumber(fields_.text(Field::Text2)) > highestCode) {
-        messages_.show(rangeWarning);
+        messages_.showMessage(rangeWarning);
         fields_.setText(Field::Text2, "");
         return;
     }
@@ -96,5 +96,5 @@ void FieldConversions::Hex2Ascii()
 
 void FieldConversions::ShowTooBigError()
 {
-    messages_.show(tooBigError);
+    messages_.showMessage(tooBigError);
 }

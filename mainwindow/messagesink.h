@@ -21,7 +21,7 @@ struct Message {
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void show(const Message& message) = 0;
+    virtual void showMessage(const Message& message) = 0;
 };
 
 // Records the boxes instead of showing them, each with the four field texts as they stood
@@ -35,7 +35,7 @@ public:
 
     explicit RecordingMessageSink(const FieldModel& fields) : fields_(fields) {}
 
-    void show(const Message& message) override
+    void showMessage(const Message& message) override
     {
         shown.push_back({message,
                          {fields_.text(Field::Text1), fields_.text(Field::Text2),

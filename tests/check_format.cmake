@@ -2,7 +2,7 @@
 file(GLOB_RECURSE sources
      ${ROOT}/core/*.cpp ${ROOT}/core/*.h ${ROOT}/mainwindow/*.cpp ${ROOT}/mainwindow/*.h
      ${ROOT}/info/*.cpp ${ROOT}/info/*.h ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h
-     ${ROOT}/assets/*.cpp ${ROOT}/bench/*.cpp ${ROOT}/fuzz/*.cpp)
+     ${ROOT}/assets/*.cpp ${ROOT}/tools/*.cpp ${ROOT}/bench/*.cpp ${ROOT}/fuzz/*.cpp)
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${sources} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "Formatting differs; run clang-format -i on the files above")

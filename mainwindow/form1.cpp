@@ -1,0 +1,252 @@
+#include "form1.h"
+
+#include "failuremessage.h"
+#include "form2.h"
+#include "keyhandlers.h"
+#include "layout.h"
+#include "typedkey.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFont FontOf(const QString& family, qreal points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
+                  const QFont& font, const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(FromTwips(twips));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    // The window's button-face background would otherwise make the labels draw in the
+    // button-text colour.
+    label->setForegroundRole(QPalette::WindowText);
+    SetTextColour(label, colour);
+    return label;
+}
+
+QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& caption,
+                     const QString& toolTip, QRect twips, const QColor& colour)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(FromTwips(twips));
+    edit->setFont(FontOf(u"Verdana"_s, 15.75, false));
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setAccessibleName(caption);
+    edit->setToolTip(toolTip);
+    SetTextColour(edit, colour);
+    return edit;
+}
+
+QString DisplayText(const std::string& text)
+{
+    return QString::fromStdString(text).replace(u"\r\n"_s, u"\n"_s);
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent), background_(u":/assets/background.jpg"_s)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"ASCII tablica"_s);
+    setWindowIcon(QIcon(u":/assets/icon.png"_s));
+    setFixedSize(FromTwips(QSize(6015, 3315)));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+
+    const QColor darkBlue(0, 0, 192), green(0, 128, 0), red(255, 0, 0), purple(192, 0, 192);
+    const QFont caption = FontOf(u"Arial"_s, 12, true);
+    const QFont mark = FontOf(u"Impact"_s, 9.75, false);
+
+    // Labels first: later children lie above earlier ones, and the fields go on top.
+    MakeLabel(this, u"Label1"_s, u"Znak"_s, {480, 930, 885, 465}, caption, darkBlue);
+    MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
+    MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
+    MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
+    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, FontOf(u"Tahoma"_s, 9.75, true),
+              palette().color(QPalette::ButtonText));
+    MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
+    MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
+
+    const QString codePage = u" Kodovi su iz kodne stranice Windows-1250."_s;
+    Text1 = MakeField(this, u"Text1"_s, u"Znak"_s, u"Znak."_s + codePage, {480, 1350, 585, 495},
+                      darkBlue);
+    Text2 = MakeField(this, u"Text2"_s, u"Broj"_s, u"ASCII broj znaka (32 do 255)."_s + codePage,
+                      {1290, 1350, 855, 495}, green);
+    Text3 = MakeField(this, u"Text3"_s, u"Binarni zapis"_s,
+                      u"Binarni zapis ASCII broja."_s + codePage, {2340, 1350, 1725, 495}, red);
+    Text4 = MakeField(this, u"Text4"_s, u"Kraći zapis"_s,
+                      u"Heksadekadski (kraći) zapis ASCII broja."_s + codePage,
+                      {4260, 1350, 1185, 495}, purple);
+    for (QLineEdit* edit : {Text1, Text2, Text3, Text4})
+        edit->installEventFilter(this);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Text4);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(u"Image1"_s);
+    Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
+    Image1->setPixmap(QPixmap(u":/assets/question.png"_s));
+    Image1->setAccessibleName(u"Info"_s);
+    Image1->setToolTip(u"Info"_s);
+    Image1->installEventFilter(this);
+
+    Text1->setFocus();
+}
+
+Form1::~Form1() = default;
+
+QLineEdit* Form1::field(Field which) const
+{
+    switch (which) {
+    case Field::Text1:
+        return Text1;
+    case Field::Text2:
+        return Text2;
+    case Field::Text3:
+        return Text3;
+    case Field::Text4:
+        return Text4;
+    }
+    return nullptr;
+}
+
+std::string Form1::text(Field which) const
+{
+    return field(which)->text().toStdString();
+}
+
+void Form1::setText(Field which, const std::string& text)
+{
+    field(which)->setText(QString::fromStdString(text));
+}
+
+void Form1::setText3FontSize(float points)
+{
+    QFont font = Text3->font();
+    font.setPointSizeF(points);
+    Text3->setFont(font);
+}
+
+void Form1::showMessage(const Message& message)
+{
+    const auto icon =
+        message.icon == Message::Icon::Error ? QMessageBox::Critical : QMessageBox::Warning;
+    QMessageBox box(icon, QString::fromStdString(message.title), DisplayText(message.text),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool Form1::KeyPress(Field which, std::int16_t& keyAscii)
+{
+    // A failure ends the cascade where it arose; the fields keep what it had done, and the
+    // user is told why. It must not travel on into Qt's event loop.
+    try {
+        ::KeyPress(which, conversions_, keyAscii);
+    } catch (const ConversionFailure& failure) {
+        showMessage(FailureMessage(failure));
+        keyAscii = 0;
+    }
+    return keyAscii != 0;
+}
+
+bool Form1::FilterKey(Field which, QKeyEvent* event)
+{
+    const TypedKey typed = TypedKeyOf(*event);
+    switch (typed.kind) {
+    case TypedKey::Kind::NoCharacter:
+        return false;
+    case TypedKey::Kind::OutsideCodePage:
+        return true;
+    case TypedKey::Kind::Character: {
+        std::int16_t keyAscii = typed.code;
+        return !KeyPress(which, keyAscii);
+    }
+    }
+    return false;
+}
+
+bool Form1::FilterCommit(Field which, QInputMethodEvent* event)
+{
+    // Composed characters (dead keys, compose, input methods) pass the same handler, one
+    // character at a time; those that it swallows are taken out of the commit.
+    QString admitted;
+    const QList<uint> committed = event->commitString().toUcs4();
+    for (const char32_t character : committed) {
+        const auto code = CodeOfCharacter(character);
+        if (!code)
+            continue;
+        std::int16_t keyAscii = *code;
+        if (KeyPress(which, keyAscii))
+            admitted += QString::fromUcs4(&character, 1);
+    }
+    if (admitted.size() != event->commitString().size())
+        event->setCommitString(admitted, event->replacementStart(), event->replacementLength());
+    return false;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                Image1->rect().contains(mouse->position().toPoint()))
+                Image1Click();
+        }
+        return false;
+    }
+    for (const Field which : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
+        if (watched != field(which))
+            continue;
+        if (event->type() == QEvent::KeyPress)
+            return FilterKey(which, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::InputMethod)
+            return FilterCommit(which, static_cast<QInputMethodEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, background_);
+}
+
+void Form1::Image1Click()
+{
+    if (!info_) {
+        info_ = new Form2;
+        ShowCentred(info_);
+    } else {
+        info_->raise();
+        info_->activateWindow();
+    }
+}

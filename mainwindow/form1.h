@@ -1,0 +1,49 @@
+#pragma once
+
+#include "fieldconversions.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class Form2;
+
+// The main window: four fields that show one character in four notations, their captions,
+// the maker's mark and the "?" picture that opens the Info window. It holds the field
+// texts and shows the message boxes of the conversions.
+class Form1 : public QWidget, private FieldModel, private MessageSink {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string text(Field field) const override;
+    void setText(Field field, const std::string& text) override;
+    void setText3FontSize(float points) override;
+    void showMessage(const Message& message) override;
+
+    // Runs a field's KeyPress handler on each typed code; false where it swallowed one.
+    bool KeyPress(Field field, std::int16_t& keyAscii);
+    bool FilterKey(Field field, QKeyEvent* event);
+    bool FilterCommit(Field field, class QInputMethodEvent* event);
+    void Image1Click();
+
+    QLineEdit* field(Field field) const;
+
+    QPixmap background_;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QLineEdit* Text4;
+    QLabel* Image1;
+    QPointer<Form2> info_;
+    FieldConversions conversions_{*this, *this};
+};

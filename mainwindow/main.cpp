@@ -1,0 +1,15 @@
+#include "fonts.h"
+#include "form1.h"
+#include "layout.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    RegisterFontSubstitutes();
+    auto* form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    ShowCentred(form);
+    return app.exec();
+}
