@@ -1,0 +1,546 @@
+#include "boxwatcher.h"
+#include "coercions.h"
+#include "fonts.h"
+#include "form1.h"
+#include "layout.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList fieldNames = {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s};
+
+QWidget* InfoWindow()
+{
+    QWidget* found = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"Form2"_s && window->isVisible()) {
+            if (found)
+                return nullptr; // more than one
+            found = window;
+        }
+    }
+    return found;
+}
+
+void DeletePosted()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void fontsDrawEveryLetterOfTheCodePage();
+    void start();
+    void tabCycle_data();
+    void tabCycle();
+    void typing_data();
+    void typing();
+    void shortcutsInNumberFieldsAreSwallowed();
+    void composedCharactersPassTheFilter_data();
+    void composedCharactersPassTheFilter();
+    void enterCascade_data();
+    void enterCascade();
+    void pastedTextFailsWithABoxAndTheProgramGoesOn_data();
+    void pastedTextFailsWithABoxAndTheProgramGoesOn();
+    void backgroundPicture();
+    void clicksOutsideTheQuestionMarkDoNothing();
+    void infoWindowOpensOnceAndClosesOnItsContent();
+    void infoWindowOutlivesTheMainWindow();
+
+private:
+    QLineEdit* field(int number) const
+    {
+        return form->findChild<QLineEdit*>(fieldNames[number - 1]);
+    }
+    QStringList texts() const
+    {
+        QStringList list;
+        for (int i = 1; i <= 4; ++i)
+            list << field(i)->text();
+        return list;
+    }
+    void clickImage1()
+    {
+        QTest::mouseClick(form->findChild<QWidget*>(u"Image1"_s), Qt::LeftButton);
+    }
+
+    QPointer<Form1> form;
+};
+
+void TestForm1::initTestCase()
+{
+    RegisterFontSubstitutes();
+}
+
+void TestForm1::init()
+{
+    form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    ShowCentred(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void TestForm1::cleanup()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+    DeletePosted();
+    delete form;
+}
+
+void TestForm1::window()
+{
+    QCOMPARE(form->windowTitle(), u"ASCII tablica"_s);
+    QCOMPARE(form->size(), QSize(401, 221));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->backgroundRole(), QPalette::Button);
+}
+
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QColor>("colour");
+
+    const QColor darkBlue(0, 0, 192), green(0, 128, 0), red(255, 0, 0), purple(192, 0, 192);
+    const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
+    const auto row = [](const QString& name, QRect geometry, const QString& text,
+                        const QString& family, qreal points, bool bold, const QColor& colour) {
+        QTest::newRow(qPrintable(name))
+            << name << geometry << text << family << points << bold << colour;
+    };
+    row(u"Label1"_s, {32, 62, 59, 31}, u"Znak"_s, u"Arial"_s, 12, true, darkBlue);
+    row(u"Label2"_s, {88, 62, 59, 23}, u"Broj"_s, u"Arial"_s, 12, true, green);
+    row(u"Label3"_s, {158, 62, 109, 23}, u"Binarni zapis"_s, u"Arial"_s, 12, true, red);
+    row(u"Label7"_s, {286, 62, 95, 23}, u"Kraći zapis"_s, u"Arial"_s, 12, true, purple);
+    row(u"Text1"_s, {32, 90, 39, 33}, QString(), u"Verdana"_s, 15.75, false, darkBlue);
+    row(u"Text2"_s, {86, 90, 57, 33}, QString(), u"Verdana"_s, 15.75, false, green);
+    row(u"Text3"_s, {156, 90, 115, 33}, QString(), u"Verdana"_s, 15.75, false, red);
+    row(u"Text4"_s, {284, 90, 79, 33}, QString(), u"Verdana"_s, 15.75, false, purple);
+    row(u"Label6"_s, {168, 180, 15, 19}, u"©"_s, u"Tahoma"_s, 9.75, true, buttonText);
+    row(u"Label4"_s, {184, 180, 21, 17}, u"Zna"_s, u"Impact"_s, 9.75, false, QColor(255, 128, 0));
+    row(u"Label5"_s, {204, 180, 35, 17}, u"kovi"_s, u"Impact"_s, 9.75, false, QColor(0, 0, 128));
+    row(u"Image1"_s, {376, 2, 24, 24}, QString(), QString(), 0, false, QColor());
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(QColor, colour);
+
+    auto* widget = form->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+        if (name == u"Image1"_s) {
+            QCOMPARE(label->pixmap().size(), QSize(24, 24));
+            QCOMPARE(label->accessibleName(), u"Info"_s);
+            return;
+        }
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!label->autoFillBackground());
+        QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QCOMPARE(label->palette().color(label->foregroundRole()), colour);
+    } else {
+        auto* edit = qobject_cast<QLineEdit*>(widget);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->palette().color(QPalette::Text), colour);
+        QCOMPARE(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QVERIFY(edit->hasFrame());
+        QVERIFY(edit->maxLength() >= 1 << 24);
+        QVERIFY(!edit->toolTip().isEmpty());
+        QVERIFY(edit->toolTip().contains(u"Windows-1250"_s));
+        const QString caption =
+            QStringList{u"Znak"_s, u"Broj"_s, u"Binarni zapis"_s, u"Kraći zapis"_s}.at(
+                fieldNames.indexOf(name));
+        QCOMPARE(edit->accessibleName(), caption);
+    }
+    QCOMPARE(widget->font().family(), family);
+    QCOMPARE(widget->font().pointSizeF(), points);
+    QCOMPARE(widget->font().bold(), bold);
+
+    // The named family resolves to the font that stands in for it.
+    const QMap<QString, QStringList> standIns = {
+        {u"Verdana"_s, {u"DejaVu Sans"_s}},
+        {u"Arial"_s, {u"Liberation Sans"_s}},
+        {u"Tahoma"_s, {u"Tahoma"_s}},
+        {u"Impact"_s, {u"DejaVu Sans Condensed"_s, u"DejaVu Sans"_s}},
+    };
+    const QString resolved = QFontInfo(widget->font()).family();
+    QVERIFY2(standIns[family].contains(resolved), qPrintable(resolved));
+}
+
+void TestForm1::fontsDrawEveryLetterOfTheCodePage()
+{
+    QString letters;
+    for (int code = 32; code <= 255; ++code) {
+        const QString character = QString::fromStdString(AnsiChar(code));
+        if (character.front().isLetterOrNumber() || character.front().isPunct())
+            letters += character;
+    }
+    for (const QChar croatian : u"čćđšžČĆĐŠŽ"_s)
+        QVERIFY(letters.contains(croatian));
+    for (auto* widget : form->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QLabel*>(widget))
+            continue;
+        if (widget->objectName() == u"Image1"_s)
+            continue;
+        const QFontMetrics metrics(widget->font());
+        for (const QChar letter : letters)
+            QVERIFY2(metrics.inFont(letter), qPrintable(widget->objectName() + u' ' + letter));
+    }
+}
+
+void TestForm1::start()
+{
+    QCOMPARE(texts(), QStringList(4));
+    QCOMPARE(QApplication::focusWidget(), field(1));
+    const QPoint centre = form->screen()->availableGeometry().center();
+    const QPoint offset = form->frameGeometry().center() - centre;
+    QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
+             qPrintable(u"%1,%2"_s.arg(form->frameGeometry().center().x())
+                            .arg(form->frameGeometry().center().y())));
+}
+
+void TestForm1::tabCycle_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QList<int>>("order");
+
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << QList<int>{2, 3, 4, 1, 2};
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QList<int>{4, 3, 2, 1, 4};
+}
+
+void TestForm1::tabCycle()
+{
+    QFETCH(int, key);
+    QFETCH(QList<int>, order);
+
+    for (const int next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), field(next));
+    }
+    for (auto* widget : form->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(widget))
+            QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestForm1::typing_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("Text1 takes anything in the code page")
+        << 1 << u"a -.,č\u03A9Ž"_s << u"a -.,čŽ"_s;
+    QTest::newRow("Text2 digits only") << 2 << u"6a 5-.,x"_s << u"65"_s;
+    QTest::newRow("Text3 zeros and ones") << 3 << u"10212"_s << u"101"_s;
+    QTest::newRow("Text4 hexadecimal in either case") << 4 << u"4aFgG9"_s << u"4aF9"_s;
+    QTest::newRow("Text4 rejects Croatian letters") << 4 << u"čA"_s << u"A"_s;
+}
+
+void TestForm1::typing()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    for (const QChar character : typed)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    QCOMPARE(edit->text(), shown);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), shown.chopped(1));
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), shown.chopped(1).mid(1));
+}
+
+void TestForm1::shortcutsInNumberFieldsAreSwallowed()
+{
+    QGuiApplication::clipboard()->setText(u"12"_s);
+    for (int number = 1; number <= 4; ++number) {
+        QLineEdit* edit = field(number);
+        edit->setFocus();
+        edit->setText(u"10"_s);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        // Only the character field cuts "10" and pastes "10" back from the clipboard.
+        QCOMPARE(edit->text(), u"10"_s);
+        QCOMPARE(QGuiApplication::clipboard()->text(), number == 1 ? u"10"_s : u"12"_s);
+        QGuiApplication::clipboard()->setText(u"12"_s);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), number == 1 ? u"1012"_s : u"10"_s);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), u"10"_s);
+        // AltGr reaches some platforms as Ctrl+Alt and types its character.
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_V, u"@"_s,
+                            Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(edit->text(), number == 1 ? u"10@"_s : u"10"_s);
+    }
+}
+
+void TestForm1::composedCharactersPassTheFilter_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("Text1 'č' from a dead key") << 1 << u"č"_s << u"č"_s;
+    QTest::newRow("Text1 drops what the code page lacks") << 1 << u"ž\U0001F600ñ5"_s << u"ž5"_s;
+    QTest::newRow("Text2 keeps the digits") << 2 << u"č5x"_s << u"5"_s;
+    QTest::newRow("Text4 'é'") << 4 << u"é"_s << QString();
+}
+
+void TestForm1::composedCharactersPassTheFilter()
+{
+    QFETCH(int, field);
+    QFETCH(QString, commit);
+    QFETCH(QString, shown);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(edit, &event);
+    QCOMPARE(edit->text(), shown);
+}
+
+void TestForm1::enterCascade_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<qreal>("binaryPoints");
+
+    const QString ones(31, u'1');
+    QTest::newRow("Text1 'A', Return")
+        << 1 << u"A"_s << int(Qt::Key_Return) << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s}
+        << QStringList() << 16.0;
+    QTest::newRow("Text1 'č', keypad Enter")
+        << 1 << u"č"_s << int(Qt::Key_Enter)
+        << QStringList{u"č"_s, u"232"_s, u"11101000"_s, u"E8"_s} << QStringList() << 16.0;
+    QTest::newRow("Text2 '1000'") << 2 << u"1000"_s << int(Qt::Key_Return)
+                                  << QStringList{{}, {}, u"1111101000"_s, {}}
+                                  << QStringList{u"range:|1000||"_s, u"range:|1000|1111101000|"_s}
+                                  << 16.0;
+    QTest::newRow("Text2 '3000000000'")
+        << 2 << u"3000000000"_s << int(Qt::Key_Return) << QStringList(4)
+        << QStringList{u"range:|3000000000||"_s, u"tooBig:|3000000000||"_s,
+                       u"range:|3000000000||"_s}
+        << 15.75;
+    QTest::newRow("Text2 '2147483647'")
+        << 2 << u"2147483647"_s << int(Qt::Key_Return) << QStringList{{}, {}, ones, {}}
+        << QStringList{u"range:|2147483647||"_s, u"range:|2147483647|"_s + ones + u'|'} << 10.0;
+    QTest::newRow("Text3 '1000001'")
+        << 3 << u"1000001"_s << int(Qt::Key_Return)
+        << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s} << QStringList() << 15.75;
+    QTest::newRow("Text4 '1F'") << 4 << u"1F"_s << int(Qt::Key_Return)
+                                << QStringList{{}, u"31"_s, u"11111"_s, u"1F"_s}
+                                << QStringList{u"range:|31|11111|1F"_s} << 16.0;
+    QTest::newRow("Text4 '4a'") << 4 << u"4a"_s << int(Qt::Key_Enter)
+                                << QStringList{u"J"_s, u"74"_s, u"1001010"_s, u"4a"_s}
+                                << QStringList() << 16.0;
+}
+
+void TestForm1::enterCascade()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, boxes);
+    QFETCH(qreal, binaryPoints);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    for (const QChar character : typed)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    QCOMPARE(edit->text(), typed);
+    BoxWatcher watcher(form);
+    QTest::keyClick(edit, Qt::Key(key));
+    QCOMPARE(texts(), after);
+    QCOMPARE(watcher.boxes, boxes);
+    QCOMPARE(this->field(3)->font().pointSizeF(), binaryPoints);
+    QCOMPARE(form->focusWidget(), edit);
+}
+
+void TestForm1::pastedTextFailsWithABoxAndTheProgramGoesOn_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("box");
+
+    const QString error = u"%1|Pogreška|"_s.arg(QMessageBox::Critical);
+    const QString tooBig = u"tooBig"_s;
+    const QString ones32(32, u'1');
+    QTest::newRow("Text3 thirty-two ones")
+        << 3 << ones32 << QStringList{{}, {}, ones32, {}} << tooBig + u":||"_s + ones32 + u'|';
+    QTest::newRow("Text4 '80000000'")
+        << 4 << u"80000000"_s << QStringList{{}, {}, {}, u"80000000"_s}
+        << tooBig + u":|||80000000"_s;
+    const QString long255 = QString(254, u'0') + u'1';
+    QTest::newRow("Text3 255 digits")
+        << 3 << long255 << QStringList{{}, {}, long255, {}}
+        << error + u"Zapis je predugačak !\n(max. 254 znamenke):||"_s + long255 + u'|';
+    QTest::newRow("Text2 four hundred nines")
+        << 2 << QString(400, u'9') << QStringList{{}, QString(400, u'9'), {}, {}}
+        << tooBig + u":|"_s + QString(400, u'9') + u"||"_s;
+    QTest::newRow("Text2 '12a'") << 2 << u"12a"_s << QStringList{{}, u"12a"_s, {}, {}}
+                                 << error + u"Upisani tekst nije broj !:|12a||"_s;
+    QTest::newRow("Text1 emoji") << 1 << u"\U0001F600"_s << QStringList{u"\U0001F600"_s, {}, {}, {}}
+                                 << error + u"Znak nije u kodnoj stranici 1250 !:\U0001F600|||"_s;
+}
+
+void TestForm1::pastedTextFailsWithABoxAndTheProgramGoesOn()
+{
+    QFETCH(int, field);
+    QFETCH(QString, pasted);
+    QFETCH(QStringList, after);
+    QFETCH(QString, box);
+
+    for (int number = 1; number <= 4; ++number)
+        this->field(number)->setText(u"7"_s);
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->clear();
+    QGuiApplication::clipboard()->setText(pasted);
+    edit->paste(); // what the context menu's Paste does, past every key filter
+    QCOMPARE(edit->text(), pasted);
+
+    BoxWatcher watcher(form);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(watcher.boxes, QStringList{box});
+    QCOMPARE(texts(), after);
+
+    // The program still answers.
+    this->field(1)->setFocus();
+    this->field(1)->setText(u"A"_s);
+    QTest::keyClick(this->field(1), Qt::Key_Return);
+    QCOMPARE(texts(), (QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s}));
+}
+
+void TestForm1::backgroundPicture()
+{
+    const QImage image = form->grab().toImage();
+    const QColor buttonFace = form->palette().color(QPalette::Button);
+    for (int y = 0; y < image.height(); y += 20)
+        QCOMPARE(image.pixelColor(400, y), buttonFace);
+    // Top left is the picture's white, well away from any control.
+    QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+}
+
+void TestForm1::clicksOutsideTheQuestionMarkDoNothing()
+{
+    for (const QString& name : {u"Label1"_s, u"Label3"_s, u"Label4"_s, u"Label6"_s})
+        QTest::mouseClick(form->findChild<QWidget*>(name), Qt::LeftButton);
+    QTest::mouseClick(form, Qt::LeftButton, {}, QPoint(200, 150));
+    QCOMPARE(texts(), QStringList(4));
+    QVERIFY(!InfoWindow());
+    // The fields lie above the captions where their boxes overlap.
+    QCOMPARE(form->childAt(40, 91), field(1));
+}
+
+void TestForm1::infoWindowOpensOnceAndClosesOnItsContent()
+{
+    clickImage1();
+    QPointer<QWidget> info = InfoWindow();
+    QVERIFY(info);
+    QVERIFY(!info->parentWidget());
+    QVERIFY(!info->isModal());
+    clickImage1();
+    QCOMPARE(InfoWindow(), info.data());
+
+    // A click in the margin leaves it open; one on the content closes and destroys it.
+    for (const QPoint margin : {QPoint(4, 100), QPoint(100, 4), QPoint(313, 100), QPoint(100, 211)})
+        QTest::mouseClick(info, Qt::LeftButton, {}, margin);
+    DeletePosted();
+    QVERIFY(info && info->isVisible());
+    QTest::mouseClick(info->findChild<QWidget*>(u"lblFolia"_s), Qt::LeftButton, {},
+                      QPoint(150, 100));
+    DeletePosted();
+    QVERIFY(!info);
+
+    // Opened again, moved and closed with a double click, it comes back centred.
+    clickImage1();
+    info = InfoWindow();
+    QVERIFY(info);
+    const QPoint centred = info->pos();
+    info->move(centred + QPoint(50, 30));
+    // Through the window, so that the double click comes as press, release, press, release.
+    QTest::mouseDClick(info->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+    DeletePosted();
+    QVERIFY(!info);
+    clickImage1();
+    QVERIFY(InfoWindow());
+    QCOMPARE(InfoWindow()->pos(), centred);
+}
+
+void TestForm1::infoWindowOutlivesTheMainWindow()
+{
+    clickImage1();
+    QPointer<QWidget> info = InfoWindow();
+    QVERIFY(info);
+
+    // The program runs until its last window closes: here the Info window, after the main
+    // window has gone.
+    bool infoOutlivedForm = false;
+    QTimer::singleShot(0, form, &QWidget::close);
+    QTimer::singleShot(100, info, [&] {
+        infoOutlivedForm = !form && info->isVisible();
+        info->close();
+    });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(infoOutlivedForm);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
