@@ -1,3 +1,4 @@
+#include "accessibility.h"
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     RegisterFontSubstitutes();
+    RegisterWindowAccessibility();
     auto* form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     ShowCentred(form);

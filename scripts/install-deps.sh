@@ -8,7 +8,7 @@ packages=(
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # tests through a real X server and the accessibility bus
-    xvfb xauth xdotool x11-utils x11-xkb-utils dbus dbus-x11 at-spi2-core python3-pyatspi
+    xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,9 +1,11 @@
+#include "accessibility.h"
 #include "boxwatcher.h"
 #include "coercions.h"
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -92,6 +94,7 @@ private:
 void TestForm1::initTestCase()
 {
     RegisterFontSubstitutes();
+    RegisterWindowAccessibility();
 }
 
 void TestForm1::init()
@@ -119,6 +122,9 @@ void TestForm1::window()
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->backgroundRole(), QPalette::Button);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), u"ASCII tablica"_s);
 }
 
 void TestForm1::controls_data()

@@ -1,0 +1,231 @@
+#!/usr/bin/python3
+"""The built program on a real X server: typed with real X key events (xdotool), read back
+through the accessibility tree (AT-SPI), its message boxes closed with their OK button, and
+its windows closed the way a window manager closes them.
+
+Usage: e2e_desktop.py PATH-TO-ascii-tablica
+Every server it needs (Xvfb, a session bus, the accessibility bus) is its own and ends
+with it."""
+
+import ctypes
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1])
+TIMEOUT = 20.0
+results = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    results.append(bool(condition))
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = probe()
+        except Exception:  # the tree changes under our feet while windows come and go
+            found = None
+        if found:
+            return found
+        time.sleep(0.05)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+class Desktop:
+    """Xvfb with a keymap that holds the Croatian letters, a private session bus and the
+    accessibility bus on it."""
+
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix="ascii-tablica-e2e-")
+        self.processes = []
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "SESSION_MANAGER")}
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        self.env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8",
+                        NO_AT_BRIDGE="0")
+
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"], pass_fds=(write_end,))
+        os.close(write_end)
+        self.env["DISPLAY"] = ":" + os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        # Spare keycodes carry the Croatian letters, so xdotool types them as real keys.
+        subprocess.run(["xmodmap",
+                        "-e", "keycode 93 = ccaron Ccaron", "-e", "keycode 97 = cacute Cacute",
+                        "-e", "keycode 103 = dstroke Dstroke", "-e", "keycode 120 = scaron Scaron",
+                        "-e", "keycode 132 = zcaron Zcaron"], env=self.env, check=True)
+
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        self.start(["/usr/libexec/at-spi2-registryd"])
+        os.environ.update(self.env)
+
+    def start(self, command, **options):
+        process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, **options)
+        self.processes.append(process)
+        return process
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=self.env, check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def close_window(self, window_id):
+        """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.c_void_p]
+        x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                        ("pad", ctypes.c_long * 12)]
+
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        event = ClientMessage(type=33, window=window_id, format=32,
+                              message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0))
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        x11.XSendEvent(display, window_id, 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+        x11.XCloseDisplay(display)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def main():
+    desktop = Desktop()
+    try:
+        run(desktop)
+    finally:
+        desktop.stop()
+    failed = results.count(False)
+    print(f"{results.count(True)} passed, {failed} failed")
+    return 1 if failed or not results else 0
+
+
+def run(desktop):
+    import pyatspi  # after the environment points at the private buses
+
+    env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    program = subprocess.Popen([PROGRAM], env=env)
+    desktop.processes.append(program)
+
+    def application():
+        root = pyatspi.Registry.getDesktop(0)
+        for i in range(root.childCount):
+            app = root.getChildAtIndex(i)
+            if app is not None and app.name == "ascii-tablica":
+                return app
+        return None
+
+    app = wait_for("the program on the accessibility bus", application)
+
+    def find(role, name):
+        return next((n for n in descendants(app)
+                     if n.getRoleName() == role and n.name == name), None)
+
+    frame = wait_for("the main window", lambda: find("frame", "ASCII tablica"))
+    fields = [wait_for(name, lambda name=name: find("text", name))
+              for name in ("Znak", "Broj", "Binarni zapis", "Kraći zapis")]
+
+    def texts():
+        return [f.queryText().getText(0, -1) for f in fields]
+
+    check(texts() == ["", "", "", ""], "the four fields start empty")
+    window = desktop.xdotool("search", "--sync", "--name", "^ASCII tablica$").split()[0]
+    desktop.xdotool("windowfocus", "--sync", window)
+    wait_for("the focus in Text1", lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED))
+    check(True, "the focus is in Text1 at start")
+
+    desktop.xdotool("type", "--delay", "40", "č")
+    desktop.xdotool("key", "Return")
+    wait_for("the cascade of 'č'", lambda: texts()[3] == "E8")
+    check(texts() == ["č", "232", "11101000", "E8"], "'č' typed as a real key, then Enter")
+
+    # Ctrl+A and Ctrl+C work in the character field; the number fields keep out what is not
+    # their digit, Ctrl+V included.
+    desktop.xdotool("key", "ctrl+a", "ctrl+c")
+    desktop.xdotool("key", "Tab")
+    wait_for("the focus in Text2", lambda: fields[1].getState().contains(pyatspi.STATE_FOCUSED))
+    fields[1].queryEditableText().setTextContents("")
+    desktop.xdotool("type", "--delay", "40", "1a0-0 0")
+    desktop.xdotool("key", "ctrl+v")
+    wait_for("typed digits", lambda: texts()[1] == "1000")
+    check(texts()[1] == "1000", "Text2 admits only digits")
+
+    desktop.xdotool("key", "Return")
+    seen = []
+    for expected in ("POZOR", "POZOR"):
+        box = wait_for("a message box", lambda: next(
+            (n for n in descendants(app) if n.getRoleName() == "alert"), None))
+        label = next(n for n in descendants(box) if n.getRoleName() == "label" and n.name)
+        seen.append((box.name, label.name, texts()))
+        ok = next(n for n in descendants(box) if n.getRoleName() == "push button")
+        check(ok.name == "OK", "the box has one OK button")
+        ok.queryAction().doAction(0)
+        wait_for("the box to close", lambda box=box: not any(
+            n.getRoleName() == "alert" and n.name == box.name for n in descendants(app)))
+    check([s[0] for s in seen] == ["POZOR", "POZOR"], "two range warnings for 1000")
+    check(all(s[1] == "ASCII kod nije u rasponu od 32 do 255 !" for s in seen),
+          "the range warning's text")
+    check(seen[0][2] == ["", "1000", "", ""], "the other fields are empty at the first warning")
+    check(seen[1][2] == ["", "1000", "1111101000", ""], "Text3 is written by the second one")
+    wait_for("the cascade's end", lambda: texts()[1] == "")
+    check(texts() == ["", "", "1111101000", ""], "the cascade of 1000 ends as it should")
+
+    # The Info window opens from the "?" picture and outlives the main window.
+    image = wait_for("the '?' picture", lambda: find("label", "Info") or next(
+        (n for n in descendants(app) if n.name == "Info" and n.getRoleName() != "frame"), None))
+    extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
+                    str(extents.y + extents.height // 2), "click", "1")
+    wait_for("the Info window", lambda: find("frame", "Info"))
+    check(find("frame", "Info") is not None, "a click on '?' opens the Info window")
+
+    desktop.close_window(int(window))
+    wait_for("the main window to close", lambda: find("frame", "ASCII tablica") is None)
+    time.sleep(0.3)
+    check(program.poll() is None, "the program runs on while the Info window is open")
+    info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
+    desktop.close_window(int(info))
+    try:
+        code = program.wait(TIMEOUT)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, "closing the last window ends the program")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
