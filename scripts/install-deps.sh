@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build g++ qt6-base-dev clang-format
+    cmake ninja-build g++ qt6-base-dev clang-format clang libclang-rt-14-dev
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # tests through a real X server and the accessibility bus
