@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(text.empty() && (field == Field::Text2 || texts[own].empty()),
                     "a handler never changes its own field");
     }
-    Require(outcome.texts[own] == texts[own] || (field == Field::Text2 && outcome.texts[own].empty()),
+    Require(outcome.texts[own] == texts[own] ||
+                (field == Field::Text2 && outcome.texts[own].empty()),
             "the pressed field keeps its text");
     if (field == Field::Text3)
         Require(outcome.fontSize == InMemoryFieldModel::initialText3FontSize,

@@ -25,8 +25,7 @@ void Require(bool condition, const char* what)
 
 // Runs call; a ConversionFailure counts as an answer, any other exception escapes and
 // libFuzzer reports it.
-template <typename Call>
-bool Answers(Call&& call)
+template <typename Call> bool Answers(Call&& call)
 {
     try {
         call();
@@ -58,8 +57,7 @@ std::int64_t Reference(const std::string& digits, int base)
 void CheckReader(const std::string& text, int base)
 {
     std::int32_t value = 0;
-    const bool answered =
-        Answers([&] { value = base == 2 ? Bin2Dec(text) : Hex2Dec(text); });
+    const bool answered = Answers([&] { value = base == 2 ? Bin2Dec(text) : Hex2Dec(text); });
     if (!OnlyOf(text, base == 2 ? "01" : "0123456789abcdefABCDEF"))
         return;
     const std::int64_t reference = Reference(text, base);
