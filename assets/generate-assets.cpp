@@ -1,6 +1,7 @@
-// Draws the program's pictures: the watermark behind the main window, the program icon
-// (an ICO with a 2-colour and a 16-colour image, and a PNG of the latter) and the "?"
-// button. Run it through scripts/generate-assets.sh; its output is committed beside it.
+// Draws the program's pictures: the watermark behind the main window, the program icon (an
+// ICO with a 2-colour and a 16-colour image, a PNG of the latter, and larger PNGs for desktop
+// menus) and the "?" button. Run it through scripts/generate-assets.sh; its output is
+// committed beside it.
 
 #include <QDataStream>
 #include <QFile>
@@ -68,12 +69,16 @@ QImage Background()
 }
 
 // A blue "A" at the bottom left, a grey "C" at the bottom right and a red "65" above them,
-// each with a darker shadow; drawn without anti-aliasing in the colours of the palette.
-QImage Icon(bool monochrome)
+// each with a darker shadow. At 32 px it is drawn without anti-aliasing in the colours of
+// the palette (all black where monochrome); larger sizes are the same drawing, smoothed.
+QImage Icon(int size, bool monochrome)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    const bool smooth = size != 32;
+    painter.setRenderHint(QPainter::TextAntialiasing, smooth);
+    painter.scale(size / 32.0, size / 32.0);
     const auto glyph = [&](const QString& text, const QFont& font, QPoint at, QRgb colour,
                            QRgb shadow) {
         painter.setFont(font);
@@ -82,8 +87,8 @@ QImage Icon(bool monochrome)
         painter.setPen(QColor(monochrome ? qRgb(0, 0, 0) : colour));
         painter.drawText(at, text);
     };
-    const QFont letters = PixelFont(u"DejaVu Sans"_s, 19, true, false);
-    glyph(u"65"_s, PixelFont(u"DejaVu Sans"_s, 14, true, false), {5, 12}, qRgb(255, 0, 0),
+    const QFont letters = PixelFont(u"DejaVu Sans"_s, 19, true, smooth);
+    glyph(u"65"_s, PixelFont(u"DejaVu Sans"_s, 14, true, smooth), {5, 12}, qRgb(255, 0, 0),
           qRgb(128, 0, 0));
     glyph(u"A"_s, letters, {0, 30}, qRgb(0, 0, 255), qRgb(0, 0, 128));
     glyph(u"C"_s, letters, {16, 30}, qRgb(128, 128, 128), qRgb(0, 0, 0));
@@ -250,9 +255,12 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
 
-    const QImage icon16 = ToIndexed(Icon(false), windows16);
+    const QImage icon16 = ToIndexed(Icon(32, false), windows16);
     const QList<QRgb> blackAndWhite = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-    const QImage icon2 = ToIndexed(Icon(true), blackAndWhite);
+    const QImage icon2 = ToIndexed(Icon(32, true), blackAndWhite);
+    bool larger = true;
+    for (const int size : {48, 64, 128, 256})
+        larger = larger && Icon(size, false).save(folder + u"/icon-%1.png"_s.arg(size));
     const QImage button = QuestionButton();
 
     const bool written = Background().save(folder + u"/background.jpg"_s, "JPEG", 92) &&

@@ -8,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
     RegisterFontSubstitutes();
     RegisterWindowAccessibility();
     auto* form = new Form1;

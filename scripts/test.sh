@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
+# Debian package and its checks, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,9 @@ echo "== Build and tests"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASCII_TABLICA_WERROR=ON
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== The Debian package"
+tests/package/check-package.sh build-test
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASCII_TABLICA_WERROR=ON \
