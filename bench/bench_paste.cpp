@@ -49,7 +49,7 @@ double Median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    RegisterFontSubstitutes();
+    RegisterFonts();
     constexpr int runs = 7;
 
     std::printf("| Field | Pasted | Enter to first box (median of %d, ms) | Slowest (ms) |\n",

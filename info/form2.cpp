@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "fonts.h"
 #include "layout.h"
 
 #include <QFrame>
@@ -16,9 +17,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(FromTwips(twips));
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
+    QFont font = NamedFont(family, points, bold);
+    font.setStyleStrategy(QFont::NoFontMerging); // fixed texts, all in the font
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);

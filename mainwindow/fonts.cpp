@@ -1,21 +1,37 @@
 #include "fonts.h"
 
 #include <QFile>
-#include <QFont>
 #include <QFontDatabase>
 
 using namespace Qt::StringLiterals;
 
-void RegisterFontSubstitutes()
+void RegisterFonts()
 {
-    // Wine's metric twin of Tahoma lies outside the folders that fontconfig scans.
-    for (const QString& file :
-         {u"/usr/share/wine/fonts/tahoma.ttf"_s, u"/usr/share/wine/fonts/tahomabd.ttf"_s}) {
-        if (QFile::exists(file))
-            QFontDatabase::addApplicationFont(file);
-    }
-    QFont::insertSubstitutions(u"Verdana"_s, {u"DejaVu Sans"_s});
-    QFont::insertSubstitutions(u"Arial"_s, {u"Liberation Sans"_s, u"DejaVu Sans"_s});
-    QFont::insertSubstitutions(u"Tahoma"_s, {u"DejaVu Sans"_s});
-    QFont::insertSubstitutions(u"Impact"_s, {u"DejaVu Sans Condensed"_s, u"DejaVu Sans"_s});
+    // Only the bold face: the one label in Tahoma is bold.
+    const QString tahomaBold = u"/usr/share/wine/fonts/tahomabd.ttf"_s;
+    if (QFile::exists(tahomaBold))
+        QFontDatabase::addApplicationFont(tahomaBold);
+}
+
+QString StandInFor(const QString& family)
+{
+    if (family == u"Verdana"_s)
+        return u"DejaVu Sans"_s;
+    if (family == u"Arial"_s)
+        return u"Liberation Sans"_s; // Arial's metrics
+    if (family == u"Tahoma"_s)
+        return u"Tahoma"_s; // Wine's, with Tahoma's metrics
+    if (family == u"Impact"_s)
+        return u"DejaVu Sans Condensed"_s;
+    return family;
+}
+
+QFont NamedFont(const QString& family, qreal points, bool bold)
+{
+    QFont font;
+    // DejaVu Sans covers the code page where a stand-in's package is missing.
+    font.setFamilies({StandInFor(family), u"DejaVu Sans"_s});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }

@@ -1,4 +1,17 @@
 #pragma once
 
-// Makes the font families that the windows name resolve to fonts that Debian has.
-void RegisterFontSubstitutes();
+#include <QFont>
+#include <QString>
+
+// The windows name Verdana, Arial, Tahoma and Impact, which Debian does not have. Each is
+// drawn with one font that stands in for it on every machine, so the windows look the same
+// everywhere and nobody pays for Qt's search for a missing family at start-up.
+
+// Makes the stand-ins available: Wine's Tahoma lies outside the folders fontconfig scans.
+void RegisterFonts();
+
+// The family that stands in for a named one ("Verdana" gives "DejaVu Sans").
+QString StandInFor(const QString& family);
+
+// The stand-in of the named family at that size and weight.
+QFont NamedFont(const QString& family, qreal points, bool bold);

@@ -1,11 +1,13 @@
 #include "form1.h"
 
 #include "failuremessage.h"
+#include "fonts.h"
 #include "form2.h"
 #include "keyhandlers.h"
 #include "layout.h"
 #include "typedkey.h"
 
+#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,14 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QFont FontOf(const QString& family, qreal points, bool bold)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void SetTextColour(QWidget* widget, const QColor& colour)
 {
@@ -41,7 +35,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(FromTwips(twips));
-    label->setFont(font);
+    // A caption's few letters are all in its font: no fallback fonts to look up at start.
+    QFont own = font;
+    own.setStyleStrategy(QFont::NoFontMerging);
+    label->setFont(own);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     // The window's button-face background would otherwise make the labels draw in the
@@ -57,7 +54,6 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& captio
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(FromTwips(twips));
-    edit->setFont(FontOf(u"Verdana"_s, 15.75, false));
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAccessibleName(caption);
     edit->setToolTip(toolTip);
@@ -70,27 +66,42 @@ QString DisplayText(const std::string& text)
     return QString::fromStdString(text).replace(u"\r\n"_s, u"\n"_s);
 }
 
+// The background picture as far as the window shows it: its bottom rows lie below the
+// window and are never seen, so they are not decoded.
+QImage Background(QSize client)
+{
+    QImageReader reader(u":/assets/background.jpg"_s);
+    reader.setClipRect(QRect(QPoint(0, 0), reader.size().boundedTo(client)));
+    return reader.read();
+}
+
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent), background_(u":/assets/background.jpg"_s)
+Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
     setWindowIcon(QIcon(u":/assets/icon.png"_s));
     setFixedSize(FromTwips(QSize(6015, 3315)));
+    background_ = Background(size());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    // The fields' font, set before any child is made so that each field is made with it.
+    // The fields hold code page 1250 text, which the font covers: no fallback fonts needed.
+    QFont fieldFont = NamedFont(u"Verdana"_s, 15.75, false);
+    fieldFont.setStyleStrategy(QFont::NoFontMerging);
+    setFont(fieldFont);
 
     const QColor darkBlue(0, 0, 192), green(0, 128, 0), red(255, 0, 0), purple(192, 0, 192);
-    const QFont caption = FontOf(u"Arial"_s, 12, true);
-    const QFont mark = FontOf(u"Impact"_s, 9.75, false);
+    const QFont caption = NamedFont(u"Arial"_s, 12, true);
+    const QFont mark = NamedFont(u"Impact"_s, 9.75, false);
 
     // Labels first: later children lie above earlier ones, and the fields go on top.
     MakeLabel(this, u"Label1"_s, u"Znak"_s, {480, 930, 885, 465}, caption, darkBlue);
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
-    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, FontOf(u"Tahoma"_s, 9.75, true),
+    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, NamedFont(u"Tahoma"_s, 9.75, true),
               palette().color(QPalette::ButtonText));
     MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
     MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
@@ -237,7 +248,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, background_);
+    QPainter(this).drawImage(0, 0, background_);
 }
 
 void Form1::Image1Click()

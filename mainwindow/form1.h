@@ -2,7 +2,7 @@
 
 #include "fieldconversions.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,7 +38,7 @@ private:
 
     QLineEdit* field(Field field) const;
 
-    QPixmap background_;
+    QImage background_;
     QLineEdit* Text1;
     QLineEdit* Text2;
     QLineEdit* Text3;

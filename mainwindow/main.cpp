@@ -9,7 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
-    RegisterFontSubstitutes();
+    RegisterFonts();
     RegisterWindowAccessibility();
     auto* form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);

@@ -93,7 +93,7 @@ private:
 
 void TestForm1::initTestCase()
 {
-    RegisterFontSubstitutes();
+    RegisterFonts();
     RegisterWindowAccessibility();
 }
 
@@ -197,19 +197,11 @@ void TestForm1::controls()
                 fieldNames.indexOf(name));
         QCOMPARE(edit->accessibleName(), caption);
     }
-    QCOMPARE(widget->font().family(), family);
+    // The font that stands in for the named family is what draws.
+    QCOMPARE(widget->font().family(), StandInFor(family));
+    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold);
-
-    // The named family resolves to the font that stands in for it.
-    const QMap<QString, QStringList> standIns = {
-        {u"Verdana"_s, {u"DejaVu Sans"_s}},
-        {u"Arial"_s, {u"Liberation Sans"_s}},
-        {u"Tahoma"_s, {u"Tahoma"_s}},
-        {u"Impact"_s, {u"DejaVu Sans Condensed"_s, u"DejaVu Sans"_s}},
-    };
-    const QString resolved = QFontInfo(widget->font()).family();
-    QVERIFY2(standIns[family].contains(resolved), qPrintable(resolved));
 }
 
 void TestForm1::fontsDrawEveryLetterOfTheCodePage()

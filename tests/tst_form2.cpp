@@ -11,7 +11,7 @@ class TestForm2 : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterFontSubstitutes(); }
+    void initTestCase() { RegisterFonts(); }
     void init();
     void cleanup() { delete form; }
 
@@ -84,7 +84,8 @@ void TestForm2::controls()
     QVERIFY(!label->autoFillBackground());
     if (family.isEmpty())
         return;
-    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().family(), StandInFor(family));
+    QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->palette().color(label->foregroundRole()), colour);

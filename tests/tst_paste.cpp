@@ -22,7 +22,7 @@ class TestPaste : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterFontSubstitutes(); }
+    void initTestCase() { RegisterFonts(); }
     void pasteThenEnter_data();
     void pasteThenEnter();
 };

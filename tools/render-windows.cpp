@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    RegisterFontSubstitutes();
+    RegisterFonts();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
 
     Form1 form;
