@@ -33,8 +33,7 @@ void FieldConversions::Ascii2Znak()
         fields_.setText(Field::Text4, "");
         return;
     }
-    if (ToNumber(fields_.text(Field::Text2)) < lowestCode ||
-        ToNumber(fields_.text(Field::Text2)) > highestCode) {
+    if (CodeOutOfRange()) {
         messages_.showMessage(rangeWarning);
         return;
     }
@@ -71,8 +70,7 @@ void FieldConversions::Ascii2Hex()
         fields_.setText(Field::Text4, "");
         return;
     }
-    if (ToNumber(fields_.text(Field::Text2)) < lowestCode ||
-        ToNumber(fields_.text(Field::Text2)) > highestCode) {
+    if (CodeOutOfRange()) {
         messages_.showMessage(rangeWarning);
         fields_.setText(Field::Text2, "");
         return;
@@ -92,6 +90,13 @@ void FieldConversions::Hex2Ascii()
     if (fields_.text(Field::Text4).empty())
         return;
     fields_.setText(Field::Text2, ToText(Hex2Dec(fields_.text(Field::Text4))));
+}
+
+bool FieldConversions::CodeOutOfRange() const
+{
+    // Each test reads the decimal field anew.
+    return ToNumber(fields_.text(Field::Text2)) < lowestCode ||
+           ToNumber(fields_.text(Field::Text2)) > highestCode;
 }
 
 void FieldConversions::ShowTooBigError()

@@ -28,6 +28,8 @@ public:
 
 private:
     void ShowTooBigError();
+    // The decimal field's number lies below 32 or above 255.
+    bool CodeOutOfRange() const;
 
     FieldModel& fields_;
     MessageSink& messages_;

@@ -10,62 +10,54 @@ bool InRange(std::int16_t code, std::int16_t low, std::int16_t high)
     return code >= low && code <= high;
 }
 
-void EmptyOtherFields(FieldModel& fields, Field own)
+// Enter: empties the other three fields in ascending order, runs the three conversions in
+// turn and swallows the key.
+void Cascade(FieldConversions& form, Field own, std::int16_t& keyAscii,
+             std::initializer_list<void (FieldConversions::*)()> conversions)
 {
+    if (keyAscii != enter)
+        return;
     for (Field field : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
         if (field != own)
-            fields.setText(field, "");
+            form.fields().setText(field, "");
     }
+    for (const auto conversion : conversions)
+        (form.*conversion)();
+    keyAscii = 0;
 }
 
 } // namespace
 
 void Text1KeyPress(FieldConversions& form, std::int16_t& keyAscii)
 {
-    if (keyAscii == enter) {
-        EmptyOtherFields(form.fields(), Field::Text1);
-        form.Znak2Ascii();
-        form.Ascii2Bin();
-        form.Ascii2Hex();
-        keyAscii = 0;
-    }
+    Cascade(form, Field::Text1, keyAscii,
+            {&FieldConversions::Znak2Ascii, &FieldConversions::Ascii2Bin,
+             &FieldConversions::Ascii2Hex});
 }
 
 void Text2KeyPress(FieldConversions& form, std::int16_t& keyAscii)
 {
-    if (keyAscii == enter) {
-        EmptyOtherFields(form.fields(), Field::Text2);
-        form.Ascii2Znak();
-        form.Ascii2Bin();
-        form.Ascii2Hex();
-        keyAscii = 0;
-    }
+    Cascade(form, Field::Text2, keyAscii,
+            {&FieldConversions::Ascii2Znak, &FieldConversions::Ascii2Bin,
+             &FieldConversions::Ascii2Hex});
     if (!InRange(keyAscii, '0', '9') && keyAscii != backspace)
         keyAscii = 0;
 }
 
 void Text3KeyPress(FieldConversions& form, std::int16_t& keyAscii)
 {
-    if (keyAscii == enter) {
-        EmptyOtherFields(form.fields(), Field::Text3);
-        form.Bin2Ascii();
-        form.Ascii2Znak();
-        form.Ascii2Hex();
-        keyAscii = 0;
-    }
+    Cascade(form, Field::Text3, keyAscii,
+            {&FieldConversions::Bin2Ascii, &FieldConversions::Ascii2Znak,
+             &FieldConversions::Ascii2Hex});
     if (!InRange(keyAscii, '0', '1') && keyAscii != backspace)
         keyAscii = 0;
 }
 
 void Text4KeyPress(FieldConversions& form, std::int16_t& keyAscii)
 {
-    if (keyAscii == enter) {
-        EmptyOtherFields(form.fields(), Field::Text4);
-        form.Hex2Ascii();
-        form.Ascii2Bin();
-        form.Ascii2Znak();
-        keyAscii = 0;
-    }
+    Cascade(form, Field::Text4, keyAscii,
+            {&FieldConversions::Hex2Ascii, &FieldConversions::Ascii2Bin,
+             &FieldConversions::Ascii2Znak});
     if (!InRange(keyAscii, '0', '9') && !InRange(keyAscii, 'A', 'F') &&
         !InRange(keyAscii, 'a', 'f') && keyAscii != backspace)
         keyAscii = 0;
