@@ -9,6 +9,7 @@ with it."""
 
 import ctypes
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -16,7 +17,7 @@ import tempfile
 import time
 
 PROGRAM = os.path.abspath(sys.argv[1])
-TIMEOUT = 20.0
+TIMEOUT = 30.0
 results = []
 
 
@@ -52,12 +53,7 @@ class Desktop:
         self.env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8",
                         NO_AT_BRIDGE="0")
 
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"], pass_fds=(write_end,))
-        os.close(write_end)
-        self.env["DISPLAY"] = ":" + os.read(read_end, 16).decode().strip()
-        os.close(read_end)
+        self.start_x_server()
         # Spare keycodes carry the Croatian letters, so xdotool types them as real keys.
         subprocess.run(["xmodmap",
                         "-e", "keycode 93 = ccaron Ccaron", "-e", "keycode 97 = cacute Cacute",
@@ -68,8 +64,39 @@ class Desktop:
                          stdout=subprocess.PIPE)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # The accessibility bus must answer before the program starts, or the program may
+        # never register on it.
+        wait_for("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True).returncode == 0)
         self.start(["/usr/libexec/at-spi2-registryd"])
         os.environ.update(self.env)
+
+    def start_x_server(self):
+        """Xvfb on a free display. Each display is taken through its lock file, which Xvfb
+        makes only when given the number (with -displayfd, servers starting at the same
+        moment can share one number)."""
+        first = random.randrange(100, 900)
+        for display in range(first, first + 50):
+            self.env["DISPLAY"] = f":{display}"
+            server = self.start(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"])
+
+            def answers():
+                if server.poll() is not None:
+                    return "gone"
+                with open(f"/tmp/.X{display}-lock") as owner:
+                    mine = int(owner.read().strip()) == server.pid
+                return mine and subprocess.run(["xdpyinfo"], env=self.env,
+                                               capture_output=True).returncode == 0
+
+            try:
+                if wait_for("the X server", answers, 10) is True:
+                    return
+            except TimeoutError:
+                pass
+            server.kill()
+        raise TimeoutError("no X server answered")
 
     def start(self, command, **options):
         process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, **options)
@@ -138,6 +165,8 @@ def main():
 def run(desktop):
     import pyatspi  # after the environment points at the private buses
 
+    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None
+             and pyatspi.Registry.getDesktop(0).childCount >= 0)
     env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     program = subprocess.Popen([PROGRAM], env=env)
     desktop.processes.append(program)
