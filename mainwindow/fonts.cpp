@@ -32,6 +32,7 @@ QFont NamedFont(const QString& family, qreal points, bool bold)
     // DejaVu Sans covers the code page where a stand-in's package is missing.
     font.setFamilies({StandInFor(family), u"DejaVu Sans"_s});
     font.setPointSizeF(points);
-    font.setBold(bold);
+    // Impact's regular weight is black; its condensed stand-in matches it in bold.
+    font.setBold(bold || family == u"Impact"_s);
     return font;
 }

@@ -201,7 +201,8 @@ void TestForm1::controls()
     QCOMPARE(widget->font().family(), StandInFor(family));
     QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
-    QCOMPARE(widget->font().bold(), bold);
+    // Impact, black in its regular weight, stands in as a condensed face in bold.
+    QCOMPARE(widget->font().bold(), bold || family == u"Impact"_s);
 }
 
 void TestForm1::fontsDrawEveryLetterOfTheCodePage()
