@@ -133,8 +133,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text1->setFocus();
 }
 
-Form1::~Form1() = default;
-
 QLineEdit* Form1::field(Field which) const
 {
     switch (which) {

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class QLabel;
+class QInputMethodEvent;
+class QKeyEvent;
 class QLineEdit;
 class Form2;
 
@@ -18,7 +20,6 @@ class Form1 : public QWidget, private FieldModel, private MessageSink {
 
 public:
     explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +34,7 @@ private:
     // Runs a field's KeyPress handler on each typed code; false where it swallowed one.
     bool KeyPress(Field field, std::int16_t& keyAscii);
     bool FilterKey(Field field, QKeyEvent* event);
-    bool FilterCommit(Field field, class QInputMethodEvent* event);
+    bool FilterCommit(Field field, QInputMethodEvent* event);
     void Image1Click();
 
     QLineEdit* field(Field field) const;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, if any is missing.
+# Installs the Debian packages that building, running and testing need, and any named as
+# arguments (the benchmarks' extras), if any is missing.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
     xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core python3-pyatspi
+    "$@"
 )
 
 missing=()

@@ -25,14 +25,6 @@ template <typename Call> QString FailureOf(Call&& call)
     return QString();
 }
 
-inline std::string Repeat(const std::string& piece, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
-    return text;
-}
-
 inline std::string Utf8(const QString& text)
 {
     return text.toStdString();

@@ -35,6 +35,14 @@ QWidget* InfoWindow()
     return found;
 }
 
+// Types text into edit, one key event a character.
+void Type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
 void DeletePosted()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -284,9 +292,7 @@ void TestForm1::typing()
 
     QLineEdit* edit = this->field(field);
     edit->setFocus();
-    for (const QChar character : typed)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
+    Type(edit, typed);
     QCOMPARE(edit->text(), shown);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), shown.chopped(1));
@@ -398,9 +404,7 @@ void TestForm1::enterCascade()
 
     QLineEdit* edit = this->field(field);
     edit->setFocus();
-    for (const QChar character : typed)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
+    Type(edit, typed);
     QCOMPARE(edit->text(), typed);
     BoxWatcher watcher(form);
     QTest::keyClick(edit, Qt::Key(key));

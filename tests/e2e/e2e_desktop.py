@@ -39,6 +39,14 @@ def wait_for(what, probe, timeout=TIMEOUT):
     raise TimeoutError("timed out waiting for " + what)
 
 
+def eventually(probe, timeout=TIMEOUT):
+    """Whether probe comes true within the time."""
+    try:
+        return bool(wait_for("a condition", probe, timeout))
+    except TimeoutError:
+        return False
+
+
 class Desktop:
     """Xvfb with a keymap that holds the Croatian letters, a private session bus and the
     accessibility bus on it."""
@@ -195,8 +203,8 @@ def run(desktop):
     check(texts() == ["", "", "", ""], "the four fields start empty")
     window = desktop.xdotool("search", "--sync", "--name", "^ASCII tablica$").split()[0]
     desktop.xdotool("windowfocus", "--sync", window)
-    wait_for("the focus in Text1", lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED))
-    check(True, "the focus is in Text1 at start")
+    check(eventually(lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED)),
+          "the focus is in Text1 at start")
 
     desktop.xdotool("type", "--delay", "40", "č")
     desktop.xdotool("key", "Return")
@@ -211,8 +219,7 @@ def run(desktop):
     fields[1].queryEditableText().setTextContents("")
     desktop.xdotool("type", "--delay", "40", "1a0-0 0")
     desktop.xdotool("key", "ctrl+v")
-    wait_for("typed digits", lambda: texts()[1] == "1000")
-    check(texts()[1] == "1000", "Text2 admits only digits")
+    check(eventually(lambda: texts()[1] == "1000"), "Text2 admits only digits")
 
     desktop.xdotool("key", "Return")
     seen = []
@@ -240,8 +247,7 @@ def run(desktop):
     extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
-    wait_for("the Info window", lambda: find("frame", "Info"))
-    check(find("frame", "Info") is not None, "a click on '?' opens the Info window")
+    check(eventually(lambda: find("frame", "Info")), "a click on '?' opens the Info window")
 
     desktop.close_window(int(window))
     wait_for("the main window to close", lambda: find("frame", "ASCII tablica") is None)
