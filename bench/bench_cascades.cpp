@@ -1,6 +1,8 @@
 // Nanoseconds per Enter for the four cascades on fields held in memory, so that a slowdown
 // in the logic shows.
 
+#include "fieldsinmemory.h"
+#include "keycodes.h"
 #include "keyhandlers.h"
 
 #include <benchmark/benchmark.h>
@@ -11,12 +13,13 @@ void Cascade(benchmark::State& state, Field field, const char* text)
 {
     InMemoryFieldModel fields;
     RecordingMessageSink messages(fields);
-    FieldConversions form(fields, messages);
+    FieldConversions conversions(fields, messages);
     for (auto _ : state) {
         fields.setText(field, text);
-        std::int16_t key = 13;
-        KeyPress(field, form, key);
+        std::int16_t key = KeyCode::enter;
+        FieldKeyPress(field, fields, conversions, key);
         messages.shown.clear();
+        fields.sets.clear();
         benchmark::DoNotOptimize(fields.text(Field::Text4));
     }
 }

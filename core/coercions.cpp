@@ -51,7 +51,7 @@ std::int32_t RangeChecked(double rounded)
     constexpr double lowest = std::numeric_limits<std::int32_t>::min();
     constexpr double highest = std::numeric_limits<std::int32_t>::max();
     if (!(rounded >= lowest && rounded <= highest))
-        throw ConversionFailure(Reason::OutOfRange, "beyond the 32-bit integer range");
+        throw ConversionFailure(Reason::BeyondInteger, "beyond the 32-bit integer range");
     return static_cast<std::int32_t>(rounded);
 }
 
@@ -93,7 +93,7 @@ double ToNumber(std::string_view text)
         // only one too large has no double to stand for it.
         const bool tiny = number.find_first_not_of("-0") == number.find('.');
         if (!tiny)
-            throw ConversionFailure(Reason::OutOfRange, "beyond the double range");
+            throw ConversionFailure(Reason::BeyondDouble, "beyond the double range");
         value = negative ? -0.0 : 0.0;
     } else if (ec != std::errc() || end != number.data() + number.size()) {
         FailNotANumber(text);
@@ -119,9 +119,8 @@ std::int32_t ToLongTruncated(double value)
 std::uint8_t ToByte(double value)
 {
     const double rounded = std::nearbyint(value);
-    // The bytes that can overflow are the counters of a digit string's characters.
     if (!(rounded >= 0 && rounded <= 255))
-        throw ConversionFailure(Reason::TooLong, "beyond the byte range 0 to 255");
+        throw ConversionFailure(Reason::BeyondByte, "beyond the byte range 0 to 255");
     return static_cast<std::uint8_t>(rounded);
 }
 
@@ -142,7 +141,7 @@ double LeadingValue(std::string_view character)
 std::int16_t AnsiCode(std::string_view text)
 {
     if (text.empty())
-        throw ConversionFailure(Reason::NotANumber, "no character in an empty text");
+        throw ConversionFailure(Reason::EmptyText, "no character in an empty text");
     const auto code = CodeOf1250(FirstCodePoint(text));
     if (!code)
         throw ConversionFailure(Reason::NotInCodePage, "character not in code page 1250");
@@ -152,6 +151,6 @@ std::int16_t AnsiCode(std::string_view text)
 std::string AnsiChar(std::int32_t code)
 {
     if (code < 0 || code > 255)
-        throw ConversionFailure(Reason::NotInCodePage, "code outside 0 to 255");
+        throw ConversionFailure(Reason::NotACode, "code outside 0 to 255");
     return EncodeUtf8(CodePointOf1250(static_cast<unsigned char>(code)));
 }

@@ -12,7 +12,8 @@ namespace {
 void StepByte(std::uint8_t& counter)
 {
     if (counter == 255)
-        throw ConversionFailure(ConversionFailure::Reason::TooLong, "byte counter past 255");
+        throw ConversionFailure(ConversionFailure::Reason::CounterOverflow,
+                                "byte counter past 255");
     ++counter;
 }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 // Radix routines between a 32-bit integer and its binary and hexadecimal digit strings.
-// Positions and lengths are counted in bytes as the routines' counters are, so a digit
-// string holds at most 254 characters. Each raises ConversionFailure instead of a result.
+// Lengths and positions count characters, and are held in byte counters, so a digit string
+// holds at most 254 characters. Each raises ConversionFailure instead of a result.
 
 // base to the power of exponent (1 to 254); every product must stay in the integer range.
 std::int32_t IntPower(std::int32_t base, int exponent);

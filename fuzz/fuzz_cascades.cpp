@@ -4,6 +4,8 @@
 
 #include "codepage1250.h"
 #include "coercions.h"
+#include "fieldsinmemory.h"
+#include "keycodes.h"
 #include "keyhandlers.h"
 
 #include <array>
@@ -23,18 +25,6 @@ void Require(bool condition, const char* what)
     }
 }
 
-// Fields in memory that remember which field was set to what.
-class LoggingFields : public InMemoryFieldModel {
-public:
-    void setText(Field field, const std::string& text) override
-    {
-        sets.push_back({field, text});
-        InMemoryFieldModel::setText(field, text);
-    }
-
-    std::vector<std::pair<Field, std::string>> sets;
-};
-
 struct Outcome {
     std::array<std::string, 4> texts;
     std::vector<Message> boxes;
@@ -45,15 +35,14 @@ struct Outcome {
 
 Outcome PressEnter(Field field, const std::array<std::string, 4>& texts)
 {
-    LoggingFields fields;
-    for (int i = 0; i < 4; ++i)
-        fields.InMemoryFieldModel::setText(Field(i), texts[i]);
+    InMemoryFieldModel fields;
+    fields.fill(texts);
     RecordingMessageSink messages(fields);
-    FieldConversions form(fields, messages);
-    std::int16_t key = 13;
+    FieldConversions conversions(fields, messages);
+    std::int16_t key = KeyCode::enter;
     Outcome outcome;
     try {
-        KeyPress(field, form, key);
+        FieldKeyPress(field, fields, conversions, key);
         Require(key == 0, "Enter is swallowed");
     } catch (const ConversionFailure&) {
         outcome.failed = true;
@@ -74,11 +63,11 @@ bool Admitted(Field field, std::int16_t code)
     case Field::Text1:
         return true;
     case Field::Text2:
-        return in('0', '9') || code == 8;
+        return in('0', '9') || code == KeyCode::backspace;
     case Field::Text3:
-        return in('0', '1') || code == 8;
+        return in('0', '1') || code == KeyCode::backspace;
     case Field::Text4:
-        return in('0', '9') || in('A', 'F') || in('a', 'f') || code == 8;
+        return in('0', '9') || in('A', 'F') || in('a', 'f') || code == KeyCode::backspace;
     }
     return false;
 }
@@ -101,18 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int keys = input.ConsumeIntegralInRange<int>(0, 8);
     for (int i = 0; i < keys; ++i) {
         const auto code = input.ConsumeIntegral<std::int16_t>();
-        if (code == 13)
+        if (code == KeyCode::enter)
             continue;
         InMemoryFieldModel fields;
         RecordingMessageSink messages(fields);
-        FieldConversions form(fields, messages);
+        FieldConversions conversions(fields, messages);
         std::int16_t key = code;
-        KeyPress(field, form, key);
+        FieldKeyPress(field, fields, conversions, key);
         Require(key == (Admitted(field, code) ? code : 0), "the filter admits its codes only");
         Require(messages.shown.empty() && fields.text(field).empty(), "typing converts nothing");
-        if (key == 8 && !texts[own].empty())
+        if (key == KeyCode::backspace && !texts[own].empty())
             texts[own].pop_back();
-        else if (key > 0 && key <= 255 && key != 8)
+        else if (key > 0 && key <= 255 && key != KeyCode::backspace)
             texts[own] += AnsiChar(key);
     }
 
@@ -149,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 (field == Field::Text2 && outcome.texts[own].empty()),
             "the pressed field keeps its text");
     if (field == Field::Text3)
-        Require(outcome.fontSize == InMemoryFieldModel::initialText3FontSize,
+        Require(outcome.fontSize == fieldFontPoints,
                 "the binary field's cascade leaves its font size");
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "fonts.h"
+#include "labels.h"
 #include "layout.h"
 
 #include <QFrame>
@@ -8,27 +9,6 @@
 #include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
-                  const QString& family, qreal points, bool bold, const QColor& colour)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(FromTwips(twips));
-    QFont font = NamedFont(family, points, bold);
-    font.setStyleStrategy(QFont::NoFontMerging); // fixed texts, all in the font
-    label->setFont(font);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-} // namespace
 
 Form2::Form2(QWidget* parent) : QWidget(parent)
 {
@@ -44,21 +24,21 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     const QColor buttonText = palette().color(QPalette::ButtonText);
 
     // From the bottom of the stacking order up: each child lies above those made before it.
-    MakeLabel(this, u"Label2"_s, u"ASCII tablica"_s, {1080, 570, 3195, 525}, u"Arial"_s, 20.25,
-              true, QColor(192, 192, 192));
+    MakeLabel(this, u"Label2"_s, u"ASCII tablica"_s, {1080, 570, 3195, 525},
+              NamedFont(u"Arial"_s, 20.25, true), QColor(192, 192, 192));
     auto* image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
     image->setGeometry(FromTwips(QRect(300, 270, 480, 480)));
     image->setPixmap(QPixmap(u":/assets/icon.png"_s));
-    MakeLabel(this, u"Label1"_s, u"ASCII tablica"_s, {1050, 540, 3195, 525}, u"Arial"_s, 20.25,
-              true, QColor(0, 0, 255));
+    MakeLabel(this, u"Label1"_s, u"ASCII tablica"_s, {1050, 540, 3195, 525},
+              NamedFont(u"Arial"_s, 20.25, true), QColor(0, 0, 255));
     MakeLabel(this, u"Label3"_s,
               u"Pogram za pretvaranje (konverziju) alfanumeričkog znaka u ASCII broj, binarni i "
               u"kraći zapis. Pretvorba radi u svim smjerovima.\n"
               u"Ograničenje: ASCII brojevi u rasponu 32 - 255."_s,
-              {540, 1350, 3825, 1185}, u"Arial"_s, 8.25, false, buttonText);
+              {540, 1350, 3825, 1185}, NamedFont(u"Arial"_s, 8.25, false), buttonText);
     QLabel* credit = MakeLabel(this, u"Label4"_s, u"Znakovi © 2026"_s, {1260, 2760, 2235, 255},
-                               u"Verdana"_s, 8.25, false, buttonText);
+                               NamedFont(u"Verdana"_s, 8.25, false), buttonText);
     credit->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     auto* line = new QFrame(this);
@@ -67,9 +47,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    line->setPalette(linePalette);
+    SetTextColour(line, palette().color(QPalette::WindowText));
 
     lblFolia = new QLabel(this);
     lblFolia->setObjectName(u"lblFolia"_s);

@@ -1,12 +1,8 @@
 #include "fieldconversions.h"
 
 #include "coercions.h"
+#include "messages.h"
 #include "module1.h"
-
-const Message FieldConversions::tooBigError = {
-    "Upisali ste preveliki broj !    \r\n  (max. je 2147483647)", Message::Icon::Error, "Pogreška"};
-const Message FieldConversions::rangeWarning = {"ASCII kod nije u rasponu od 32 do 255 !",
-                                                Message::Icon::Warning, "POZOR"};
 
 namespace {
 
@@ -34,7 +30,7 @@ void FieldConversions::Ascii2Znak()
         return;
     }
     if (CodeOutOfRange()) {
-        messages_.showMessage(rangeWarning);
+        messages_.showMessage(Messages::rangeWarning);
         return;
     }
     fields_.setText(Field::Text1, AnsiChar(ToLong(fields_.text(Field::Text2))));
@@ -71,7 +67,7 @@ void FieldConversions::Ascii2Hex()
         return;
     }
     if (CodeOutOfRange()) {
-        messages_.showMessage(rangeWarning);
+        messages_.showMessage(Messages::rangeWarning);
         fields_.setText(Field::Text2, "");
         return;
     }
@@ -101,5 +97,5 @@ bool FieldConversions::CodeOutOfRange() const
 
 void FieldConversions::ShowTooBigError()
 {
-    messages_.showMessage(tooBigError);
+    messages_.showMessage(Messages::tooBigError);
 }

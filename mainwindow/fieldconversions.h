@@ -21,11 +21,6 @@ public:
     void Bin2Ascii();
     void Hex2Ascii();
 
-    FieldModel& fields() const { return fields_; }
-
-    static const Message tooBigError;
-    static const Message rangeWarning;
-
 private:
     void ShowTooBigError();
     // The decimal field's number lies below 32 or above 255.

@@ -1,10 +1,11 @@
 #include "form1.h"
 
-#include "failuremessage.h"
 #include "fonts.h"
 #include "form2.h"
 #include "keyhandlers.h"
+#include "labels.h"
 #include "layout.h"
+#include "messages.h"
 #include "typedkey.h"
 
 #include <QImageReader>
@@ -20,33 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void SetTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
-                  const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(FromTwips(twips));
-    // A caption's few letters are all in its font: no fallback fonts to look up at start.
-    QFont own = font;
-    own.setStyleStrategy(QFont::NoFontMerging);
-    label->setFont(own);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(true);
-    // The window's button-face background would otherwise make the labels draw in the
-    // button-text colour.
-    label->setForegroundRole(QPalette::WindowText);
-    SetTextColour(label, colour);
-    return label;
-}
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& caption,
                      const QString& toolTip, QRect twips, const QColor& colour)
@@ -88,7 +62,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
     // The fields' font, set before any child is made so that each field is made with it.
     // The fields hold code page 1250 text, which the font covers: no fallback fonts needed.
-    QFont fieldFont = NamedFont(u"Verdana"_s, 15.75, false);
+    QFont fieldFont = NamedFont(u"Verdana"_s, fieldFontPoints, false);
     fieldFont.setStyleStrategy(QFont::NoFontMerging);
     setFont(fieldFont);
 
@@ -174,14 +148,14 @@ void Form1::showMessage(const Message& message)
     box.exec();
 }
 
-bool Form1::KeyPress(Field which, std::int16_t& keyAscii)
+bool Form1::DeliverKeyPress(Field which, std::int16_t& keyAscii)
 {
     // A failure ends the cascade where it arose; the fields keep what it had done, and the
     // user is told why. It must not travel on into Qt's event loop.
     try {
-        ::KeyPress(which, conversions_, keyAscii);
+        FieldKeyPress(which, *this, conversions_, keyAscii);
     } catch (const ConversionFailure& failure) {
-        showMessage(FailureMessage(failure));
+        showMessage(FailureMessage(failure.reason()));
         keyAscii = 0;
     }
     return keyAscii != 0;
@@ -197,7 +171,7 @@ bool Form1::FilterKey(Field which, QKeyEvent* event)
         return true;
     case TypedKey::Kind::Character: {
         std::int16_t keyAscii = typed.code;
-        return !KeyPress(which, keyAscii);
+        return !DeliverKeyPress(which, keyAscii);
     }
     }
     return false;
@@ -214,7 +188,7 @@ bool Form1::FilterCommit(Field which, QInputMethodEvent* event)
         if (!code)
             continue;
         std::int16_t keyAscii = *code;
-        if (KeyPress(which, keyAscii))
+        if (DeliverKeyPress(which, keyAscii))
             admitted += QString::fromUcs4(&character, 1);
     }
     if (admitted.size() != event->commitString().size())

@@ -31,8 +31,8 @@ private:
     void setText3FontSize(float points) override;
     void showMessage(const Message& message) override;
 
-    // Runs a field's KeyPress handler on each typed code; false where it swallowed one.
-    bool KeyPress(Field field, std::int16_t& keyAscii);
+    // Runs a field's KeyPress handler on a typed code; false where it swallowed it.
+    bool DeliverKeyPress(Field field, std::int16_t& keyAscii);
     bool FilterKey(Field field, QKeyEvent* event);
     bool FilterCommit(Field field, QInputMethodEvent* event);
     void Image1Click();

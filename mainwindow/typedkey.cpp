@@ -1,6 +1,7 @@
 #include "typedkey.h"
 
 #include "codepage1250.h"
+#include "keycodes.h"
 
 #include <QKeyEvent>
 
@@ -20,11 +21,11 @@ TypedKey TypedKeyOf(const QKeyEvent& event)
     const Qt::KeyboardModifiers modifiers = event.modifiers();
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return character(13);
+        return character(KeyCode::enter);
     if (key == Qt::Key_Backspace)
-        return character(8);
+        return character(KeyCode::backspace);
     if (key == Qt::Key_Escape)
-        return character(27);
+        return character(KeyCode::escape);
     if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) {
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
             return character(static_cast<std::int16_t>(key - Qt::Key_A + 1));

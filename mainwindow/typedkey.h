@@ -14,8 +14,8 @@ struct TypedKey {
     std::int16_t code = 0;
 };
 
-// Enter (Return or the keypad's Enter) is 13, Backspace 8 and Escape 27. Ctrl with a letter,
-// held without Alt, types that letter's control code (Ctrl+V is 22) whatever text the
+// Enter (Return or the keypad's Enter), Backspace and Escape type their key codes. Ctrl with a
+// letter, held without Alt, types that letter's control code (Ctrl+V is 22) whatever text the
 // platform attaches to it; Ctrl+Alt is AltGr on some platforms and types its text. Tab and
 // keys without a printable text (arrows, Delete, Home, End) type nothing.
 TypedKey TypedKeyOf(const QKeyEvent& event);

@@ -97,8 +97,8 @@ void TestCoercions::toNumber_data()
     QTest::newRow("309 digits under the largest double")
         << u'1' + QString(308, u'0') << 1e308 << QString();
 
-    QTest::newRow("400 nines") << QString(400, u'9') << 0.0 << u"OutOfRange"_s;
-    QTest::newRow("309 nines") << QString(309, u'9') << 0.0 << u"OutOfRange"_s;
+    QTest::newRow("400 nines") << QString(400, u'9') << 0.0 << u"BeyondDouble"_s;
+    QTest::newRow("309 nines") << QString(309, u'9') << 0.0 << u"BeyondDouble"_s;
     QTest::newRow("empty") << QString() << 0.0 << u"NotANumber"_s;
     QTest::newRow("blanks only") << u"   "_s << 0.0 << u"NotANumber"_s;
     QTest::newRow("group separator") << u"1 000"_s << 0.0 << u"NotANumber"_s;
@@ -145,7 +145,7 @@ void TestCoercions::toNumberAgreesWithStrtod()
             const bool overflows = errno == ERANGE && std::isinf(reference);
             double value = 0;
             const QString failure = FailureOf([&] { value = ToNumber(text); });
-            QVERIFY2(failure == (overflows ? u"OutOfRange"_s : QString()), text.c_str());
+            QVERIFY2(failure == (overflows ? u"BeyondDouble"_s : QString()), text.c_str());
             if (!overflows)
                 QVERIFY2(value == reference, text.c_str());
         }
@@ -168,11 +168,11 @@ void TestCoercions::toLong_data()
     QTest::newRow("2147483647.4") << 2147483647.4 << 2147483647 << QString();
     QTest::newRow("-2147483648") << -2147483648.0 << int(-2147483648LL) << QString();
     QTest::newRow("-2147483648.5 to even") << -2147483648.5 << int(-2147483648LL) << QString();
-    QTest::newRow("2147483647.5 rounds past") << 2147483647.5 << 0 << u"OutOfRange"_s;
-    QTest::newRow("2147483648") << 2147483648.0 << 0 << u"OutOfRange"_s;
-    QTest::newRow("-2147483649") << -2147483649.0 << 0 << u"OutOfRange"_s;
-    QTest::newRow("1e300") << 1e300 << 0 << u"OutOfRange"_s;
-    QTest::newRow("NaN") << std::nan("") << 0 << u"OutOfRange"_s;
+    QTest::newRow("2147483647.5 rounds past") << 2147483647.5 << 0 << u"BeyondInteger"_s;
+    QTest::newRow("2147483648") << 2147483648.0 << 0 << u"BeyondInteger"_s;
+    QTest::newRow("-2147483649") << -2147483649.0 << 0 << u"BeyondInteger"_s;
+    QTest::newRow("1e300") << 1e300 << 0 << u"BeyondInteger"_s;
+    QTest::newRow("NaN") << std::nan("") << 0 << u"BeyondInteger"_s;
 }
 
 void TestCoercions::toLong()
@@ -196,8 +196,8 @@ void TestCoercions::toLongOfText_data()
     QTest::newRow("'065'") << u"065"_s << 65 << QString();
     QTest::newRow("'2,5' to even") << u"2,5"_s << 2 << QString();
     QTest::newRow("'-5'") << u"-5"_s << -5 << QString();
-    QTest::newRow("'2147483648'") << u"2147483648"_s << 0 << u"OutOfRange"_s;
-    QTest::newRow("400 nines") << QString(400, u'9') << 0 << u"OutOfRange"_s;
+    QTest::newRow("'2147483648'") << u"2147483648"_s << 0 << u"BeyondInteger"_s;
+    QTest::newRow("400 nines") << QString(400, u'9') << 0 << u"BeyondDouble"_s;
     QTest::newRow("'abc'") << u"abc"_s << 0 << u"NotANumber"_s;
 }
 
@@ -243,9 +243,9 @@ void TestCoercions::toByte_data()
     QTest::newRow("255.4") << 255.4 << 255 << QString();
     QTest::newRow("254.5 to even") << 254.5 << 254 << QString();
     QTest::newRow("-0.4") << -0.4 << 0 << QString();
-    QTest::newRow("255.5") << 255.5 << 0 << u"TooLong"_s;
-    QTest::newRow("256") << 256.0 << 0 << u"TooLong"_s;
-    QTest::newRow("-0.6") << -0.6 << 0 << u"TooLong"_s;
+    QTest::newRow("255.5") << 255.5 << 0 << u"BeyondByte"_s;
+    QTest::newRow("256") << 256.0 << 0 << u"BeyondByte"_s;
+    QTest::newRow("-0.6") << -0.6 << 0 << u"BeyondByte"_s;
 }
 
 void TestCoercions::toByte()
@@ -314,7 +314,7 @@ void TestCoercions::ansiCode_data()
     QTest::newRow("'đ'") << u"đ"_s << 240 << QString();
     QTest::newRow("control character") << u"\u0001"_s << 1 << QString();
     QTest::newRow("'č' then a character outside") << u"č\u03A9"_s << 232 << QString();
-    QTest::newRow("empty") << QString() << 0 << u"NotANumber"_s;
+    QTest::newRow("empty") << QString() << 0 << u"EmptyText"_s;
     QTest::newRow("Greek omega") << u"\u03A9"_s << 0 << u"NotInCodePage"_s;
     QTest::newRow("emoji") << u"\U0001F600"_s << 0 << u"NotInCodePage"_s;
     QTest::newRow("right-to-left mark") << u"\u200F"_s << 0 << u"NotInCodePage"_s;
@@ -345,8 +345,8 @@ void TestCoercions::ansiChar_data()
     QTest::newRow("32 blank") << 32 << u" "_s << QString();
     QTest::newRow("255 dot above") << 255 << u"\u02D9"_s << QString();
     QTest::newRow("129 undefined") << 129 << u"\u0081"_s << QString();
-    QTest::newRow("256") << 256 << QString() << u"NotInCodePage"_s;
-    QTest::newRow("-1") << -1 << QString() << u"NotInCodePage"_s;
+    QTest::newRow("256") << 256 << QString() << u"NotACode"_s;
+    QTest::newRow("-1") << -1 << QString() << u"NotACode"_s;
 }
 
 void TestCoercions::ansiChar()

@@ -1,5 +1,5 @@
-#include "failuremessage.h"
 #include "headlessform.h"
+#include "messages.h"
 #include "testsupport.h"
 
 #include <QTest>
@@ -95,9 +95,9 @@ void TestFieldConversions::conversion_data()
     row("Ascii2Bin '-5'", u"Ascii2Bin"_s, {{}, u"-5"_s, {}, {}}, {{}, u"-5"_s, u"-101"_s, {}});
     row("Ascii2Bin empty", u"Ascii2Bin"_s, {u"x"_s, {}, u"y"_s, u"z"_s}, {u"x"_s, {}, {}, {}});
     row("Ascii2Bin 400 nines", u"Ascii2Bin"_s, {{}, QString(400, u'9'), u"y"_s, {}},
-        {{}, QString(400, u'9'), u"y"_s, {}}, {}, u"OutOfRange"_s);
+        {{}, QString(400, u'9'), u"y"_s, {}}, {}, u"BeyondDouble"_s);
     row("Ascii2Bin below the integer range", u"Ascii2Bin"_s, {{}, u"-3000000000"_s, u"y"_s, {}},
-        {{}, u"-3000000000"_s, u"y"_s, {}}, {}, u"OutOfRange"_s);
+        {{}, u"-3000000000"_s, u"y"_s, {}}, {}, u"BeyondInteger"_s);
 
     row("Ascii2Hex '65'", u"Ascii2Hex"_s, {u"x"_s, u"65"_s, u"y"_s, u"z"_s},
         {u"x"_s, u"65"_s, u"y"_s, u"41"_s});
@@ -116,9 +116,9 @@ void TestFieldConversions::conversion_data()
     row("Bin2Ascii empty changes nothing", u"Bin2Ascii"_s, {u"x"_s, u"y"_s, {}, u"z"_s},
         {u"x"_s, u"y"_s, {}, u"z"_s});
     row("Bin2Ascii 32 ones", u"Bin2Ascii"_s, {{}, u"y"_s, QString(32, u'1'), {}},
-        {{}, u"y"_s, QString(32, u'1'), {}}, {}, u"OutOfRange"_s);
+        {{}, u"y"_s, QString(32, u'1'), {}}, {}, u"BeyondInteger"_s);
     row("Bin2Ascii 255 characters", u"Bin2Ascii"_s, {{}, {}, QString(255, u'0'), {}},
-        {{}, {}, QString(255, u'0'), {}}, {}, u"TooLong"_s);
+        {{}, {}, QString(255, u'0'), {}}, {}, u"CounterOverflow"_s);
 
     row("Hex2Ascii '41'", u"Hex2Ascii"_s, {u"x"_s, u"y"_s, u"z"_s, u"41"_s},
         {u"x"_s, u"65"_s, u"z"_s, u"41"_s});
@@ -128,7 +128,7 @@ void TestFieldConversions::conversion_data()
     row("Hex2Ascii empty changes nothing", u"Hex2Ascii"_s, {u"x"_s, u"y"_s, u"z"_s, {}},
         {u"x"_s, u"y"_s, u"z"_s, {}});
     row("Hex2Ascii '80000000'", u"Hex2Ascii"_s, {{}, u"y"_s, {}, u"80000000"_s},
-        {{}, u"y"_s, {}, u"80000000"_s}, {}, u"OutOfRange"_s);
+        {{}, u"y"_s, {}, u"80000000"_s}, {}, u"BeyondInteger"_s);
 }
 
 void TestFieldConversions::conversion()
@@ -141,7 +141,7 @@ void TestFieldConversions::conversion()
 
     HeadlessForm form;
     form.fill(before);
-    QCOMPARE(FailureOf([&] { std::invoke(conversions.at(procedure), form.form); }), failure);
+    QCOMPARE(FailureOf([&] { std::invoke(conversions.at(procedure), form.conversions); }), failure);
     QCOMPARE(form.texts(), after);
     QCOMPARE(form.boxes(), boxes);
 }
@@ -175,7 +175,7 @@ void TestFieldConversions::fontRule()
 
     HeadlessForm form;
     form.fill({{}, number, {}, {}});
-    FailureOf([&] { form.form.Ascii2Bin(); });
+    FailureOf([&] { form.conversions.Ascii2Bin(); });
     QCOMPARE(form.text3FontSize(), points);
 }
 
@@ -183,26 +183,26 @@ void TestFieldConversions::fontSizeOutlastsLaterConversions()
 {
     HeadlessForm form;
     form.fill({{}, u"2147483647"_s, {}, {}});
-    form.form.Ascii2Bin();
+    form.conversions.Ascii2Bin();
     QCOMPARE(form.text3FontSize(), 10.0f);
     for (const QString& number : {QString(), u"2147483648"_s}) {
         form.fill({{}, number, {}, {}});
-        form.form.Ascii2Bin();
+        form.conversions.Ascii2Bin();
         QCOMPARE(form.text3FontSize(), 10.0f);
     }
     form.fill({{}, {}, u"1"_s, {}});
-    form.form.Bin2Ascii();
+    form.conversions.Bin2Ascii();
     QCOMPARE(form.text3FontSize(), 10.0f);
 }
 
 void TestFieldConversions::boxTexts()
 {
-    const Message& tooBig = FieldConversions::tooBigError;
+    const Message& tooBig = Messages::tooBigError;
     QCOMPARE(tooBig.text, "Upisali ste preveliki broj !    \r\n  (max. je 2147483647)");
     QCOMPARE(tooBig.title, "Pogreška");
     QVERIFY(tooBig.icon == Message::Icon::Error);
 
-    const Message& range = FieldConversions::rangeWarning;
+    const Message& range = Messages::rangeWarning;
     QCOMPARE(range.text, "ASCII kod nije u rasponu od 32 do 255 !");
     QCOMPARE(range.title, "POZOR");
     QVERIFY(range.icon == Message::Icon::Warning);
@@ -214,7 +214,7 @@ void TestFieldConversions::failureMessages_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QString>("text");
 
-    const QString tooBig = QString::fromStdString(FieldConversions::tooBigError.text);
+    const QString tooBig = QString::fromStdString(Messages::tooBigError.text);
     QTest::newRow("binary above the integer range")
         << u"Bin2Ascii"_s << QStringList{{}, {}, QString(32, u'1'), {}} << tooBig;
     QTest::newRow("hexadecimal above the integer range")
@@ -243,10 +243,10 @@ void TestFieldConversions::failureMessages()
     HeadlessForm form;
     form.fill(fields);
     try {
-        std::invoke(conversions.at(procedure), form.form);
+        std::invoke(conversions.at(procedure), form.conversions);
         QFAIL("no ConversionFailure");
     } catch (const ConversionFailure& failure) {
-        const Message message = FailureMessage(failure);
+        const Message message = FailureMessage(failure.reason());
         QCOMPARE(QString::fromStdString(message.text), text);
         QCOMPARE(message.title, "Pogreška");
         QVERIFY(message.icon == Message::Icon::Error);

@@ -52,18 +52,18 @@ void TestKeyHandlers::enterCascade_data()
         {u"range:|3000000000||"_s, u"tooBig:|3000000000||"_s, u"range:|3000000000||"_s});
     row("Text2 empty", 2, {}, {{}, {}, {}, {}});
     row("Text2 400 nines", 2, QString(400, u'9'), {{}, QString(400, u'9'), {}, {}}, {}, 15.75f,
-        u"OutOfRange"_s);
+        u"BeyondDouble"_s);
     row("Text2 pasted '6 5'", 2, u"6 5"_s, {{}, u"6 5"_s, {}, {}}, {}, 15.75f, u"NotANumber"_s);
     row("Text2 pasted '-3000000000'", 2, u"-3000000000"_s, {{}, u"-3000000000"_s, {}, {}},
-        {u"range:|-3000000000||"_s}, 16, u"OutOfRange"_s);
+        {u"range:|-3000000000||"_s}, 16, u"BeyondInteger"_s);
 
     row("Text3 '1000001'", 3, u"1000001"_s, {u"A"_s, u"65"_s, u"1000001"_s, u"41"_s});
     row("Text3 '0'", 3, u"0"_s, {{}, {}, u"0"_s, {}}, {u"range:|0|0|"_s, u"range:|0|0|"_s});
     row("Text3 empty", 3, {}, {{}, {}, {}, {}});
     row("Text3 32 ones", 3, QString(32, u'1'), {{}, {}, QString(32, u'1'), {}}, {}, 15.75f,
-        u"OutOfRange"_s);
+        u"BeyondInteger"_s);
     row("Text3 255 characters", 3, QString(254, u'0') + u'1',
-        {{}, {}, QString(254, u'0') + u'1', {}}, {}, 15.75f, u"TooLong"_s);
+        {{}, {}, QString(254, u'0') + u'1', {}}, {}, 15.75f, u"CounterOverflow"_s);
 
     row("Text4 '4a'", 4, u"4a"_s, {u"J"_s, u"74"_s, u"1001010"_s, u"4a"_s}, {}, 16);
     row("Text4 '1F'", 4, u"1F"_s, {{}, u"31"_s, u"11111"_s, u"1F"_s}, {u"range:|31|11111|1F"_s},
@@ -72,9 +72,9 @@ void TestKeyHandlers::enterCascade_data()
         {u"range:|2147483647|"_s + ones31 + u"|7FFFFFFF"_s}, 10);
     row("Text4 empty", 4, {}, {{}, {}, {}, {}});
     row("Text4 '80000000'", 4, u"80000000"_s, {{}, {}, {}, u"80000000"_s}, {}, 15.75f,
-        u"OutOfRange"_s);
+        u"BeyondInteger"_s);
     row("Text4 255 characters", 4, QString(254, u'0') + u'a',
-        {{}, {}, {}, QString(254, u'0') + u'a'}, {}, 15.75f, u"TooLong"_s);
+        {{}, {}, {}, QString(254, u'0') + u'a'}, {}, 15.75f, u"CounterOverflow"_s);
 }
 
 void TestKeyHandlers::enterCascade()
@@ -93,7 +93,8 @@ void TestKeyHandlers::enterCascade()
     form.fill(before);
 
     std::int16_t key = 13;
-    QCOMPARE(FailureOf([&] { KeyPress(Field(field - 1), form.form, key); }), failure);
+    QCOMPARE(FailureOf([&] { FieldKeyPress(Field(field - 1), form, form.conversions, key); }),
+             failure);
     QCOMPARE(form.texts(), after);
     QCOMPARE(form.boxes(), boxes);
     QCOMPARE(form.text3FontSize(), fontSize);
@@ -135,8 +136,8 @@ void TestKeyHandlers::cascadeEmptiesInAscendingOrderAndNeverSetsItsOwnField()
     before[field - 1] = typed;
     form.fill(before);
     std::int16_t key = 13;
-    KeyPress(Field(field - 1), form.form, key);
-    QCOMPARE(form.setLog, setLog);
+    FieldKeyPress(Field(field - 1), form, form.conversions, key);
+    QCOMPARE(form.setLog(), setLog);
 }
 
 void TestKeyHandlers::filter_data()
@@ -192,10 +193,10 @@ void TestKeyHandlers::filter()
     HeadlessForm form;
     form.fill({u"a"_s, u"b"_s, u"c"_s, u"d"_s});
     std::int16_t key = static_cast<std::int16_t>(code);
-    KeyPress(Field(field - 1), form.form, key);
+    FieldKeyPress(Field(field - 1), form, form.conversions, key);
     QCOMPARE(key, admitted ? std::int16_t(code) : std::int16_t(0));
     QCOMPARE(form.texts(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
-    QVERIFY(form.setLog.isEmpty());
+    QVERIFY(form.setLog().isEmpty());
 }
 
 void TestKeyHandlers::admittedCodes_data()
@@ -220,7 +221,7 @@ void TestKeyHandlers::admittedCodes()
         if (code == 13 || code == 0)
             continue;
         std::int16_t key = static_cast<std::int16_t>(code);
-        KeyPress(Field(field - 1), form.form, key);
+        FieldKeyPress(Field(field - 1), form, form.conversions, key);
         QVERIFY(key == code || key == 0);
         admitted += key != 0;
     }

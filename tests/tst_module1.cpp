@@ -71,10 +71,10 @@ void TestModule1::intPower_data()
     QTest::newRow("-2^31 fits") << -2 << 31 << int(-2147483648LL) << QString();
     QTest::newRow("exponent 0 gives the base") << 5 << 0 << 5 << QString();
     QTest::newRow("1^254") << 1 << 254 << 1 << QString();
-    QTest::newRow("2^31") << 2 << 31 << 0 << u"OutOfRange"_s;
-    QTest::newRow("65536^2") << 65536 << 2 << 0 << u"OutOfRange"_s;
-    QTest::newRow("1^255, the counter steps past 255") << 1 << 255 << 0 << u"TooLong"_s;
-    QTest::newRow("exponent 256") << 1 << 256 << 0 << u"TooLong"_s;
+    QTest::newRow("2^31") << 2 << 31 << 0 << u"BeyondInteger"_s;
+    QTest::newRow("65536^2") << 65536 << 2 << 0 << u"BeyondInteger"_s;
+    QTest::newRow("1^255, the counter steps past 255") << 1 << 255 << 0 << u"CounterOverflow"_s;
+    QTest::newRow("exponent 256") << 1 << 256 << 0 << u"BeyondByte"_s;
 }
 
 void TestModule1::intPower()
@@ -105,11 +105,11 @@ void TestModule1::bin2Dec_data()
     QTest::newRow("'12', other digits count their value") << u"12"_s << 4 << QString();
     QTest::newRow("'1x', every character holds a position") << u"1x"_s << 2 << QString();
     QTest::newRow("'1č0', a letter is one position") << u"1č0"_s << 4 << QString();
-    QTest::newRow("one then 31 zeros") << u'1' + QString(31, u'0') << 0 << u"OutOfRange"_s;
-    QTest::newRow("32 ones") << QString(32, u'1') << 0 << u"OutOfRange"_s;
-    QTest::newRow("255 characters") << QString(254, u'0') + u'1' << 0 << u"TooLong"_s;
-    QTest::newRow("300 zeros") << QString(300, u'0') << 0 << u"TooLong"_s;
-    QTest::newRow("255 two-byte characters") << QString(255, u'č') << 0 << u"TooLong"_s;
+    QTest::newRow("one then 31 zeros") << u'1' + QString(31, u'0') << 0 << u"BeyondInteger"_s;
+    QTest::newRow("32 ones") << QString(32, u'1') << 0 << u"BeyondInteger"_s;
+    QTest::newRow("255 characters") << QString(254, u'0') + u'1' << 0 << u"CounterOverflow"_s;
+    QTest::newRow("300 zeros") << QString(300, u'0') << 0 << u"BeyondByte"_s;
+    QTest::newRow("255 two-byte characters") << QString(255, u'č') << 0 << u"CounterOverflow"_s;
 }
 
 void TestModule1::bin2Dec()
@@ -139,9 +139,9 @@ void TestModule1::hex2Dec_data()
     QTest::newRow("'1G', other letters count 0") << u"1G"_s << 16 << QString();
     QTest::newRow("'1Ω', outside the code page counts 0") << u"1\u03A9"_s << 16 << QString();
     QTest::newRow("254 characters") << QString(253, u'0') + u'f' << 15 << QString();
-    QTest::newRow("'80000000'") << u"80000000"_s << 0 << u"OutOfRange"_s;
-    QTest::newRow("'FFFFFFFFF'") << u"FFFFFFFFF"_s << 0 << u"OutOfRange"_s;
-    QTest::newRow("255 characters") << QString(254, u'0') + u'1' << 0 << u"TooLong"_s;
+    QTest::newRow("'80000000'") << u"80000000"_s << 0 << u"BeyondInteger"_s;
+    QTest::newRow("'FFFFFFFFF'") << u"FFFFFFFFF"_s << 0 << u"BeyondInteger"_s;
+    QTest::newRow("255 characters") << QString(254, u'0') + u'1' << 0 << u"CounterOverflow"_s;
 }
 
 void TestModule1::hex2Dec()
@@ -171,7 +171,7 @@ void TestModule1::dec2Bin_data()
     QTest::newRow("'64,5' to even") << u"64,5"_s << u"1000000"_s << QString();
     QTest::newRow("-5 as sign and magnitude") << u"-5"_s << u"-101"_s << QString();
     QTest::newRow("-2147483648") << u"-2147483648"_s << u"-1"_s + QString(31, u'0') << QString();
-    QTest::newRow("-2147483649") << u"-2147483649"_s << QString() << u"OutOfRange"_s;
+    QTest::newRow("-2147483649") << u"-2147483649"_s << QString() << u"BeyondInteger"_s;
     QTest::newRow("'abc'") << u"abc"_s << QString() << u"NotANumber"_s;
 }
 
@@ -203,7 +203,7 @@ void TestModule1::dec2Hex_data()
     QTest::newRow("2147483647") << u"2147483647"_s << u"7FFFFFFF"_s << QString();
     QTest::newRow("-255 as sign and magnitude") << u"-255"_s << u"-FF"_s << QString();
     QTest::newRow("-2147483648") << u"-2147483648"_s << u"-80000000"_s << QString();
-    QTest::newRow("2147483648") << u"2147483648"_s << QString() << u"OutOfRange"_s;
+    QTest::newRow("2147483648") << u"2147483648"_s << QString() << u"BeyondInteger"_s;
 }
 
 void TestModule1::dec2Hex()

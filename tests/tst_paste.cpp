@@ -69,7 +69,8 @@ void TestPaste::pasteThenEnter()
     before[field - 1] = pasted;
     expected.fill(before);
     std::int16_t key = 13;
-    QString failure = FailureOf([&] { KeyPress(Field(field - 1), expected.form, key); });
+    QString failure =
+        FailureOf([&] { FieldKeyPress(Field(field - 1), expected, expected.conversions, key); });
 
     BoxWatcher watcher(&form);
     QTest::keyClick(target, Qt::Key_Return);

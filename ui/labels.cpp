@@ -1,0 +1,32 @@
+#include "labels.h"
+
+#include "layout.h"
+
+#include <QLabel>
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
+                  const QFont& font, const QColor& colour)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(FromTwips(twips));
+    // A label's few letters are all in its font: no fallback fonts to look up at start.
+    QFont own = font;
+    own.setStyleStrategy(QFont::NoFontMerging);
+    label->setFont(own);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    // On a window whose background is the button face, a label would otherwise draw in the
+    // button-text colour.
+    label->setForegroundRole(QPalette::WindowText);
+    SetTextColour(label, colour);
+    return label;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Sets the colour a widget draws its text in: a label's and a field's alike.
+void SetTextColour(QWidget* widget, const QColor& colour);
+
+// A label at a place given in twips: its text drawn from the top-left corner of its box,
+// wrapped at spaces, on a transparent background, in its own font and colour.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
+                  const QFont& font, const QColor& colour);
