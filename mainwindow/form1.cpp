@@ -129,7 +129,11 @@ std::string Form1::text(Field which) const
 
 void Form1::setText(Field which, const std::string& text)
 {
-    field(which)->setText(QString::fromStdString(text));
+    // A written field shows its text from the first character, as a freshly filled field
+    // does; the handlers never write the field being typed in, except to empty it.
+    QLineEdit* edit = field(which);
+    edit->setText(QString::fromStdString(text));
+    edit->setCursorPosition(0);
 }
 
 void Form1::setText3FontSize(float points)

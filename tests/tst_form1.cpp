@@ -72,6 +72,7 @@ private slots:
     void composedCharactersPassTheFilter();
     void enterCascade_data();
     void enterCascade();
+    void writtenFieldsShowTheirStart();
     void pastedTextFailsWithABoxAndTheProgramGoesOn_data();
     void pastedTextFailsWithABoxAndTheProgramGoesOn();
     void backgroundPicture();
@@ -412,6 +413,28 @@ void TestForm1::enterCascade()
     QCOMPARE(watcher.boxes, boxes);
     QCOMPARE(this->field(3)->font().pointSizeF(), binaryPoints);
     QCOMPARE(form->focusWidget(), edit);
+}
+
+void TestForm1::writtenFieldsShowTheirStart()
+{
+    QLineEdit* text4 = field(4);
+    text4->setFocus();
+    Type(text4, u"FFFF"_s);
+    BoxWatcher watcher(form);
+    QTest::keyClick(text4, Qt::Key_Return);
+    const QString ones(16, u'1');
+    QCOMPARE(texts(), (QStringList{{}, u"65535"_s, ones, u"FFFF"_s}));
+    QCOMPARE(watcher.boxes, QStringList{u"range:|65535|"_s + ones + u"|FFFF"_s});
+
+    // Both numbers are wider than their fields: each shows its first digit at the left edge.
+    for (const int number : {2, 3}) {
+        QLineEdit* written = field(number);
+        written->grab(); // lays the text out as the screen shows it
+        QCOMPARE(written->cursorPosition(), 0);
+        QCOMPARE(written->cursorPositionAt(QPoint(0, written->height() / 2)), 0);
+    }
+    // The field typed in keeps its cursor where the typing left it.
+    QCOMPARE(text4->cursorPosition(), 4);
 }
 
 void TestForm1::pastedTextFailsWithABoxAndTheProgramGoesOn_data()
