@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "charactertip.h"
 #include "fonts.h"
 #include "form2.h"
 #include "keyhandlers.h"
@@ -92,6 +93,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
                       {4260, 1350, 1185, 495}, purple);
     for (QLineEdit* edit : {Text1, Text2, Text3, Text4})
         edit->installEventFilter(this);
+    // The character field's tooltip names its character in the encodings people mix up;
+    // while the field is empty it says what the field holds.
+    connect(Text1, &QLineEdit::textChanged, this,
+            [this, whatItHolds = Text1->toolTip()](const QString& text) {
+                Text1->setToolTip(text.isEmpty() ? whatItHolds
+                                                 : QString::fromStdString(
+                                                       CharacterInEncodings(text.toStdString())));
+            });
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
     setTabOrder(Text3, Text4);

@@ -73,6 +73,7 @@ private slots:
     void enterCascade_data();
     void enterCascade();
     void writtenFieldsShowTheirStart();
+    void characterToolTipNamesItsEncodings();
     void pastedTextFailsWithABoxAndTheProgramGoesOn_data();
     void pastedTextFailsWithABoxAndTheProgramGoesOn();
     void backgroundPicture();
@@ -435,6 +436,32 @@ void TestForm1::writtenFieldsShowTheirStart()
     }
     // The field typed in keeps its cursor where the typing left it.
     QCOMPARE(text4->cursorPosition(), 4);
+}
+
+void TestForm1::characterToolTipNamesItsEncodings()
+{
+    QLineEdit* text1 = field(1);
+    const QString whatItHolds = text1->toolTip();
+    QVERIFY(whatItHolds.contains(u"Windows-1250"_s));
+
+    QLineEdit* text2 = field(2);
+    text2->setFocus();
+    Type(text2, u"232"_s);
+    QTest::keyClick(text2, Qt::Key_Return);
+    QCOMPARE(text1->text(), u"č"_s);
+    QCOMPARE(text1->toolTip(), u"č: Unicode U+010D, UTF-8 C4 8D, Windows-1250 E8"_s);
+
+    // Emptied by the next cascade, the field says again what it holds.
+    text2->clear();
+    QTest::keyClick(text2, Qt::Key_Return);
+    QCOMPARE(text1->text(), QString());
+    QCOMPARE(text1->toolTip(), whatItHolds);
+
+    text1->setFocus();
+    Type(text1, u"€"_s);
+    QTest::keyClick(text1, Qt::Key_Return);
+    QCOMPARE(field(2)->text(), u"128"_s);
+    QCOMPARE(text1->toolTip(), u"€: Unicode U+20AC, UTF-8 E2 82 AC, Windows-1250 80"_s);
 }
 
 void TestForm1::pastedTextFailsWithABoxAndTheProgramGoesOn_data()

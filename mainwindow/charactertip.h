@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The first character of a UTF-8 text named in the encodings people mix up, in Croatian:
+// "č: Unicode U+010D, UTF-8 C4 8D, Windows-1250 E8". Characters that draw nothing are named
+// in words ("razmak", "meka crtica"); one that code page 1250 lacks says so. The empty text
+// gives the empty text.
+std::string CharacterInEncodings(std::string_view text);
