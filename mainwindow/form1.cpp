@@ -3,12 +3,14 @@
 #include "charactertip.h"
 #include "fonts.h"
 #include "form2.h"
+#include "keycodes.h"
 #include "keyhandlers.h"
 #include "labels.h"
 #include "layout.h"
 #include "messages.h"
 #include "typedkey.h"
 
+#include <QApplication>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -113,6 +115,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->setToolTip(u"Info"_s);
     Image1->installEventFilter(this);
 
+    // A typed character that a field keeps out gets the desktop's usual answer.
+    connect(this, &Form1::characterRefused, &QApplication::beep);
+
     Text1->setFocus();
 }
 
@@ -177,17 +182,21 @@ bool Form1::DeliverKeyPress(Field which, std::int16_t& keyAscii)
 bool Form1::FilterKey(Field which, QKeyEvent* event)
 {
     const TypedKey typed = TypedKeyOf(*event);
+    std::int16_t keyAscii = typed.code;
     switch (typed.kind) {
     case TypedKey::Kind::NoCharacter:
         return false;
-    case TypedKey::Kind::OutsideCodePage:
-        return true;
-    case TypedKey::Kind::Character: {
-        std::int16_t keyAscii = typed.code;
+    case TypedKey::Kind::ControlKey:
         return !DeliverKeyPress(which, keyAscii);
+    case TypedKey::Kind::Character:
+        if (DeliverKeyPress(which, keyAscii))
+            return false;
+        break;
+    case TypedKey::Kind::OutsideCodePage:
+        break;
     }
-    }
-    return false;
+    emit characterRefused();
+    return true;
 }
 
 bool Form1::FilterCommit(Field which, QInputMethodEvent* event)
@@ -195,17 +204,20 @@ bool Form1::FilterCommit(Field which, QInputMethodEvent* event)
     // Composed characters (dead keys, compose, input methods) pass the same handler, one
     // character at a time; those that it swallows are taken out of the commit.
     QString admitted;
+    bool refused = false;
     const QList<uint> committed = event->commitString().toUcs4();
     for (const char32_t character : committed) {
-        const auto code = CodeOfCharacter(character);
-        if (!code)
-            continue;
-        std::int16_t keyAscii = *code;
-        if (DeliverKeyPress(which, keyAscii))
+        const TypedKey typed = TypedCharacter(character);
+        std::int16_t keyAscii = typed.code;
+        if (typed.kind == TypedKey::Kind::Character && DeliverKeyPress(which, keyAscii))
             admitted += QString::fromUcs4(&character, 1);
+        else if (typed.code != KeyCode::enter)
+            refused = true;
     }
     if (admitted.size() != event->commitString().size())
         event->setCommitString(admitted, event->replacementStart(), event->replacementLength());
+    if (refused)
+        emit characterRefused();
     return false;
 }
 

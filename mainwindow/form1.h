@@ -21,6 +21,11 @@ class Form1 : public QWidget, private FieldModel, private MessageSink {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
+signals:
+    // A typed character was kept out of a field: one the code page lacks, or one the field's
+    // filter swallows. Answered with QApplication::beep().
+    void characterRefused();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -5,37 +5,48 @@
 
 #include <QKeyEvent>
 
-std::optional<std::int16_t> CodeOfCharacter(char32_t character)
+namespace {
+
+// The control characters that X11 and Qt attach to editing keys (Tab, Delete, Ctrl chords):
+// the field acts on the key, it never inserts them.
+bool IsEditingKeyText(char32_t character)
+{
+    return character < 0x20 || character == 0x7F;
+}
+
+} // namespace
+
+TypedKey TypedCharacter(char32_t character)
 {
     if (const auto code = CodeOf1250(character))
-        return *code;
-    return std::nullopt;
+        return {TypedKey::Kind::Character, *code};
+    return {TypedKey::Kind::OutsideCodePage, 0};
 }
 
 TypedKey TypedKeyOf(const QKeyEvent& event)
 {
-    const auto character = [](std::int16_t code) {
-        return TypedKey{TypedKey::Kind::Character, code};
+    const auto controlKey = [](std::int16_t code) {
+        return TypedKey{TypedKey::Kind::ControlKey, code};
     };
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const QList<uint> text = event.text().toUcs4();
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return character(KeyCode::enter);
+        return controlKey(KeyCode::enter);
     if (key == Qt::Key_Backspace)
-        return character(KeyCode::backspace);
+        return controlKey(KeyCode::backspace);
     if (key == Qt::Key_Escape)
-        return character(KeyCode::escape);
+        return controlKey(KeyCode::escape);
     if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) {
         if (key >= Qt::Key_A && key <= Qt::Key_Z)
-            return character(static_cast<std::int16_t>(key - Qt::Key_A + 1));
-        return {};
+            return controlKey(static_cast<std::int16_t>(key - Qt::Key_A + 1));
+        // A line edit inserts no text of a Ctrl chord but a format character (some platforms
+        // type joiners and direction marks with Ctrl+Shift).
+        if (text.isEmpty() || QChar::category(text.front()) != QChar::Other_Format)
+            return {};
     }
-
-    const QList<uint> text = event.text().toUcs4();
-    if (text.isEmpty() || !QChar::isPrint(text.front()))
+    if (text.isEmpty() || IsEditingKeyText(text.front()))
         return {};
-    if (const auto code = CodeOfCharacter(text.front()))
-        return character(*code);
-    return {TypedKey::Kind::OutsideCodePage, 0};
+    return TypedCharacter(text.front());
 }

@@ -5,10 +5,11 @@
 
 class QKeyEvent;
 
-// What a key event types, as the key handlers see it: the character's code page 1250 code,
-// or that it types a character the code page lacks, or nothing at all.
+// What a key event types, as the key handlers see it: the code of a key that types a control
+// code (Enter, Backspace, Escape, Ctrl with a letter), a character's code page 1250 code, a
+// character the code page lacks, or nothing at all.
 struct TypedKey {
-    enum class Kind { NoCharacter, Character, OutsideCodePage };
+    enum class Kind { NoCharacter, ControlKey, Character, OutsideCodePage };
 
     Kind kind = Kind::NoCharacter;
     std::int16_t code = 0;
@@ -16,9 +17,12 @@ struct TypedKey {
 
 // Enter (Return or the keypad's Enter), Backspace and Escape type their key codes. Ctrl with a
 // letter, held without Alt, types that letter's control code (Ctrl+V is 22) whatever text the
-// platform attaches to it; Ctrl+Alt is AltGr on some platforms and types its text. Tab and
-// keys without a printable text (arrows, Delete, Home, End) type nothing.
+// platform attaches to it; Ctrl+Alt is AltGr on some platforms and types its text. Every other
+// character a key carries is typed, printable or not (a soft hyphen, a direction mark, a
+// private-use character), except the control characters of the field's own editing keys:
+// Tab, Delete and the other Ctrl chords type nothing, and so do keys without text (arrows,
+// Home, End).
 TypedKey TypedKeyOf(const QKeyEvent& event);
 
-// The code page 1250 code of one character, or nothing where the code page lacks it.
-std::optional<std::int16_t> CodeOfCharacter(char32_t character);
+// One character as typed: its code page 1250 code, or that the code page lacks it.
+TypedKey TypedCharacter(char32_t character);

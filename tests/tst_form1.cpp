@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -67,6 +68,8 @@ private slots:
     void tabCycle();
     void typing_data();
     void typing();
+    void everyTypedCharacterMeetsTheFilter_data();
+    void everyTypedCharacterMeetsTheFilter();
     void shortcutsInNumberFieldsAreSwallowed();
     void composedCharactersPassTheFilter_data();
     void composedCharactersPassTheFilter();
@@ -277,13 +280,14 @@ void TestForm1::typing_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("refused");
 
     QTest::newRow("Text1 takes anything in the code page")
-        << 1 << u"a -.,č\u03A9Ž"_s << u"a -.,čŽ"_s;
-    QTest::newRow("Text2 digits only") << 2 << u"6a 5-.,x"_s << u"65"_s;
-    QTest::newRow("Text3 zeros and ones") << 3 << u"10212"_s << u"101"_s;
-    QTest::newRow("Text4 hexadecimal in either case") << 4 << u"4aFgG9"_s << u"4aF9"_s;
-    QTest::newRow("Text4 rejects Croatian letters") << 4 << u"čA"_s << u"A"_s;
+        << 1 << u"a -.,č\u03A9Ž"_s << u"a -.,čŽ"_s << 1;
+    QTest::newRow("Text2 digits only") << 2 << u"6a 5-.,x"_s << u"65"_s << 6;
+    QTest::newRow("Text3 zeros and ones") << 3 << u"10212"_s << u"101"_s << 2;
+    QTest::newRow("Text4 hexadecimal in either case") << 4 << u"4aFgG9"_s << u"4aF9"_s << 2;
+    QTest::newRow("Text4 rejects Croatian letters") << 4 << u"čA"_s << u"A"_s << 1;
 }
 
 void TestForm1::typing()
@@ -291,16 +295,85 @@ void TestForm1::typing()
     QFETCH(int, field);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(int, refused);
 
     QLineEdit* edit = this->field(field);
     edit->setFocus();
+    QSignalSpy beeps(form, &Form1::characterRefused);
     Type(edit, typed);
     QCOMPARE(edit->text(), shown);
+    QCOMPARE(beeps.count(), refused);
+    // The editing keys edit, without a beep.
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), shown.chopped(1));
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClick(edit, Qt::Key_Delete);
     QCOMPARE(edit->text(), shown.chopped(1).mid(1));
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), shown.chopped(1).mid(1).chopped(1));
+    QCOMPARE(beeps.count(), refused);
+}
+
+void TestForm1::everyTypedCharacterMeetsTheFilter_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("admitted");
+
+    // Characters that Qt does not class as printable, and printable ones that the code page
+    // lacks; only the soft hyphen (code 173) is a code page character, which Text1 admits.
+    struct Case {
+        const char* name;
+        QString character;
+        bool inCodePage;
+    };
+    const Case cases[] = {
+        {"soft hyphen U+00AD (173)", u"\u00AD"_s, true},
+        {"left-to-right mark U+200E", u"\u200E"_s, false},
+        {"right-to-left mark U+200F", u"\u200F"_s, false},
+        {"private-use U+E001", u"\uE001"_s, false},
+        {"'¢' (AltGr+C)", u"¢"_s, false},
+        {"combining acute U+0301", u"\u0301"_s, false},
+    };
+    for (int field = 1; field <= 4; ++field) {
+        for (const Case& c : cases) {
+            for (const char* via : {"key", "commit"}) {
+                QTest::addRow("Text%d %s, %s", field, c.name, via)
+                    << field << QString::fromLatin1(via) << c.character
+                    << (c.inCodePage && field == 1);
+            }
+        }
+        // Some platforms type joiners and direction marks with Ctrl+Shift.
+        QTest::addRow("Text%d zero-width non-joiner U+200C, Ctrl+Shift key", field)
+            << field << u"Ctrl+Shift key"_s << u"\u200C"_s << false;
+    }
+}
+
+void TestForm1::everyTypedCharacterMeetsTheFilter()
+{
+    QFETCH(int, field);
+    QFETCH(QString, via);
+    QFETCH(QString, character);
+    QFETCH(bool, admitted);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->setText(u"1"_s);
+    QSignalSpy beeps(form, &Form1::characterRefused);
+    if (via == u"commit"_s) {
+        QInputMethodEvent event;
+        event.setCommitString(character);
+        QApplication::sendEvent(edit, &event);
+    } else {
+        const Qt::KeyboardModifiers modifiers =
+            via == u"key"_s ? Qt::NoModifier : Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, character, modifiers);
+    }
+    QCOMPARE(edit->text(), admitted ? u"1"_s + character : u"1"_s);
+    QCOMPARE(beeps.count(), admitted ? 0 : 1);
 }
 
 void TestForm1::shortcutsInNumberFieldsAreSwallowed()
@@ -311,6 +384,7 @@ void TestForm1::shortcutsInNumberFieldsAreSwallowed()
         edit->setFocus();
         edit->setText(u"10"_s);
         edit->selectAll();
+        QSignalSpy beeps(form, &Form1::characterRefused);
         QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -327,6 +401,8 @@ void TestForm1::shortcutsInNumberFieldsAreSwallowed()
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_V, u"@"_s,
                             Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(edit->text(), number == 1 ? u"10@"_s : u"10"_s);
+        // The swallowed chords are commands and pass silently; a refused character beeps.
+        QCOMPARE(beeps.count(), number == 1 ? 0 : 1);
     }
 }
 
