@@ -5,6 +5,7 @@
 #include "layout.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -68,4 +69,19 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form2::keyPressEvent(QKeyEvent* event)
+{
+    // No control takes the focus, so the window itself gets the keys.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        close();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 // The Info window: what the program does, in a few lines. A click anywhere on its content
-// closes it, and closing destroys it.
+// closes it, and so do Escape, Enter and Space; closing destroys it.
 class Form2 : public QWidget {
     Q_OBJECT
 
@@ -12,6 +12,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     class QLabel* lblFolia;

@@ -10,12 +10,15 @@
 #include "messages.h"
 #include "typedkey.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +44,19 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& captio
 QString DisplayText(const std::string& text)
 {
     return QString::fromStdString(text).replace(u"\r\n"_s, u"\n"_s);
+}
+
+// Shift+F10 opens a field's context menu as the Menu key does, at the text cursor.
+bool IsContextMenuKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
+}
+
+void OpenContextMenuAtCursor(QLineEdit* edit)
+{
+    const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, cursor, edit->mapToGlobal(cursor));
+    QCoreApplication::sendEvent(edit, &menu);
 }
 
 // The background picture as far as the window shows it: its bottom rows lie below the
@@ -108,6 +124,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setTabOrder(Text3, Text4);
 
     Image1 = new QLabel(this);
+    // F1 opens the Info window as a click on the "?" does; screen readers press it too. The
+    // action comes first, since Qt may settle how screen readers see the picture as soon as
+    // its properties are set.
+    auto* openInfo = new QAction(u"Info"_s, Image1);
+    openInfo->setShortcut(Qt::Key_F1);
+    connect(openInfo, &QAction::triggered, this, &Form1::Image1Click);
+    Image1->addAction(openInfo);
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
     Image1->setPixmap(QPixmap(u":/assets/question.png"_s));
@@ -221,6 +244,51 @@ bool Form1::FilterCommit(Field which, QInputMethodEvent* event)
     return false;
 }
 
+bool Form1::LetsThrough(Field which, QKeyCombination keys)
+{
+    const QKeyEvent key(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+    const TypedKey typed = TypedKeyOf(key);
+    if (typed.kind == TypedKey::Kind::NoCharacter)
+        return true;
+    if (typed.code == KeyCode::enter)
+        return false;
+    std::int16_t keyAscii = typed.code; // any code but Enter meets the filter alone
+    FieldKeyPress(which, *this, conversions_, keyAscii);
+    return keyAscii != 0;
+}
+
+void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
+{
+    // The standard menu names each command's first shortcut, Ctrl+Z to Ctrl+A, which the
+    // number fields swallow: it shows the first one that the field lets through instead
+    // (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
+    const QKeySequence::StandardKey commands[] = {QKeySequence::Undo,  QKeySequence::Redo,
+                                                  QKeySequence::Cut,   QKeySequence::Copy,
+                                                  QKeySequence::Paste, QKeySequence::SelectAll};
+    QMenu* menu = field(which)->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        const qsizetype tab = action->text().indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QString shown = action->text().mid(tab + 1);
+        for (const QKeySequence::StandardKey command : commands) {
+            if (QKeySequence(command).toString(QKeySequence::NativeText) != shown)
+                continue;
+            QString text = action->text().left(tab);
+            for (const QKeySequence& binding : QKeySequence::keyBindings(command)) {
+                if (binding.count() == 1 && LetsThrough(which, binding[0])) {
+                    text += u'\t' + binding.toString(QKeySequence::NativeText);
+                    break;
+                }
+            }
+            action->setText(text);
+            break;
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event.globalPos());
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1) {
@@ -235,6 +303,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     for (const Field which : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
         if (watched != field(which))
             continue;
+        if (event->type() == QEvent::KeyPress &&
+            IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
+            OpenContextMenuAtCursor(field(which));
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu && which != Field::Text1) {
+            ShowNumberFieldMenu(which, *static_cast<QContextMenuEvent*>(event));
+            return true;
+        }
         if (event->type() == QEvent::KeyPress)
             return FilterKey(which, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::InputMethod)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QContextMenuEvent;
 class QLabel;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -40,6 +41,9 @@ private:
     bool DeliverKeyPress(Field field, std::int16_t& keyAscii);
     bool FilterKey(Field field, QKeyEvent* event);
     bool FilterCommit(Field field, QInputMethodEvent* event);
+    // Whether a shortcut reaches the field rather than being swallowed by its filter.
+    bool LetsThrough(Field field, QKeyCombination keys);
+    void ShowNumberFieldMenu(Field field, const QContextMenuEvent& event);
     void Image1Click();
 
     QLineEdit* field(Field field) const;

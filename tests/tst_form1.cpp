@@ -6,10 +6,12 @@
 #include "layout.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -83,6 +85,12 @@ private slots:
     void clicksOutsideTheQuestionMarkDoNothing();
     void infoWindowOpensOnceAndClosesOnItsContent();
     void infoWindowOutlivesTheMainWindow();
+    void f1OpensTheInfoWindowAndEscapeClosesIt();
+    void image1IsAButtonThatScreenReadersPress();
+    void contextMenuOpensWithShiftF10_data();
+    void contextMenuOpensWithShiftF10();
+    void contextMenuShowsOnlyShortcutsThatWork_data();
+    void contextMenuShowsOnlyShortcutsThatWork();
 
 private:
     QLineEdit* field(int number) const
@@ -669,6 +677,133 @@ void TestForm1::infoWindowOutlivesTheMainWindow()
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(infoOutlivedForm);
+}
+
+void TestForm1::f1OpensTheInfoWindowAndEscapeClosesIt()
+{
+    field(2)->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+    QPointer<QWidget> info = InfoWindow();
+    QVERIFY(info);
+    QVERIFY(!info->isModal());
+
+    // Pressed again in the main window, it brings the same window to the front.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+    QCOMPARE(InfoWindow(), info.data());
+    QTRY_COMPARE(QApplication::activeWindow(), info.data());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+
+    QTest::keyClick(info->windowHandle(), Qt::Key_Escape);
+    DeletePosted();
+    QVERIFY(!info);
+    QCOMPARE(texts(), QStringList(4));
+}
+
+void TestForm1::image1IsAButtonThatScreenReadersPress()
+{
+    QAccessibleInterface* image =
+        QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(u"Image1"_s));
+    QVERIFY(image);
+    QCOMPARE(image->role(), QAccessible::Button);
+    QCOMPARE(image->text(QAccessible::Name), u"Info"_s);
+    QAccessibleActionInterface* actions = image->actionInterface();
+    QVERIFY(actions);
+    const QString press = QAccessibleActionInterface::pressAction();
+    QCOMPARE(actions->actionNames(), QStringList{press});
+    QCOMPARE(actions->keyBindingsForAction(press), QStringList{u"F1"_s});
+    actions->doAction(press);
+    QVERIFY(InfoWindow());
+    actions->doAction(press);
+    QVERIFY(InfoWindow()); // still exactly one
+}
+
+void TestForm1::contextMenuOpensWithShiftF10_data()
+{
+    QTest::addColumn<int>("field");
+    for (int field = 1; field <= 4; ++field)
+        QTest::addRow("Text%d", field) << field;
+}
+
+void TestForm1::contextMenuOpensWithShiftF10()
+{
+    QFETCH(int, field);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->setText(u"10"_s);
+    QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    // Where the Menu key opens it: at the text cursor (moved left where the screen ends).
+    const QPoint cursor =
+        edit->mapToGlobal(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    QCOMPARE(menu->y(), cursor.y());
+    QVERIFY(menu->geometry().left() <= cursor.x() && cursor.x() <= menu->geometry().right());
+    QVERIFY(menu->actions().size() >= 6);
+    QCOMPARE(edit->text(), u"10"_s);
+    menu->close();
+}
+
+void TestForm1::contextMenuShowsOnlyShortcutsThatWork_data()
+{
+    QTest::addColumn<int>("field");
+    for (int field = 1; field <= 4; ++field)
+        QTest::addRow("Text%d", field) << field;
+}
+
+void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
+{
+    QFETCH(int, field);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    const auto openMenu = [edit] {
+        QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    // A typed digit to undo, "01" selected, "1" on the clipboard.
+    const auto prepare = [edit] {
+        edit->setText(u"10"_s);
+        QTest::keyClick(edit, Qt::Key_1);
+        edit->setSelection(1, 2);
+        QGuiApplication::clipboard()->setText(u"1"_s);
+    };
+    const auto state = [edit] {
+        return QStringList{edit->text(), edit->selectedText(),
+                           QGuiApplication::clipboard()->text()};
+    };
+
+    prepare();
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QStringList shortcuts;
+    for (QAction* action : menu->actions())
+        shortcuts << action->text().section(u'\t', 1);
+    menu->close();
+
+    // Each shortcut that the menu shows does what its menu item does.
+    for (qsizetype i = 0; i < shortcuts.size(); ++i) {
+        if (shortcuts[i].isEmpty())
+            continue;
+        prepare();
+        menu = openMenu();
+        QVERIFY(menu);
+        const QString item = menu->actions().at(i)->text();
+        menu->actions().at(i)->trigger();
+        menu->close();
+        const QStringList byMenu = state();
+        prepare();
+        QTest::keySequence(edit, QKeySequence::fromString(shortcuts[i], QKeySequence::NativeText));
+        QVERIFY2(state() == byMenu, qPrintable(item + u": "_s + state().join(u'|') +
+                                               u" instead of "_s + byMenu.join(u'|')));
+    }
+    if (field == 1)
+        QVERIFY(shortcuts.contains(u"Ctrl+C"_s) && shortcuts.contains(u"Ctrl+V"_s));
+    else
+        QVERIFY2(shortcuts.contains(u"Ctrl+Ins"_s) && shortcuts.contains(u"Shift+Ins"_s),
+                 qPrintable(shortcuts.join(u',')));
 }
 
 QTEST_MAIN(TestForm1)

@@ -20,6 +20,8 @@ private slots:
     void controls();
     void description();
     void coveringLayerIsAboveEverything();
+    void keysClose_data();
+    void keysClose();
 
 private:
     Form2* form = nullptr;
@@ -124,6 +126,31 @@ void TestForm2::coveringLayerIsAboveEverything()
             QCOMPARE(form->childAt(x, y), cover);
     }
     QCOMPARE(form->childAt(4, 100), nullptr);
+}
+
+void TestForm2::keysClose_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("'a' leaves it open") << int(Qt::Key_A) << false;
+    QTest::newRow("Tab leaves it open") << int(Qt::Key_Tab) << false;
+}
+
+void TestForm2::keysClose()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+
+    // Through the window, as the desktop delivers keys: no control holds the focus.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->windowHandle(), Qt::Key(key));
+    QCOMPARE(form->isVisible(), !closes);
 }
 
 QTEST_MAIN(TestForm2)
