@@ -241,9 +241,51 @@ def run(desktop):
     wait_for("the cascade's end", lambda: texts()[1] == "")
     check(texts() == ["", "", "1111101000", ""], "the cascade of 1000 ends as it should")
 
+    def close_box():
+        box = wait_for("a message box", lambda: next(
+            (n for n in descendants(app) if n.getRoleName() == "alert"), None))
+        next(n for n in descendants(box) if n.getRoleName() == "push button").queryAction() \
+            .doAction(0)
+        wait_for("the box to close", lambda: not any(
+            n.getRoleName() == "alert" for n in descendants(app)))
+
+    # A number wider than its field shows from its first digit; the field typed in keeps its
+    # cursor at the end.
+    desktop.xdotool("windowfocus", "--sync", window)
+    desktop.xdotool("key", "Tab", "Tab")
+    wait_for("the focus in Text4", lambda: fields[3].getState().contains(pyatspi.STATE_FOCUSED))
+    desktop.xdotool("type", "--delay", "40", "FFFF")
+    desktop.xdotool("key", "Return")
+    close_box()
+    wait_for("the cascade of FFFF", lambda: texts()[1] == "65535")
+    check(texts() == ["", "65535", "1" * 16, "FFFF"], "'FFFF' and Enter in Text4")
+    carets = [f.queryText().caretOffset for f in fields]
+    check(carets[1:] == [0, 0, 4], f"written fields show their start, Text4 keeps its cursor "
+          f"(carets {carets})")
+
+    # The keyboard alone: F1 opens the Info window, Escape closes it; a screen reader presses
+    # the "?", and Enter closes the window again.
+    image = wait_for("the '?' button", lambda: find("push button", "Info"))
+    desktop.xdotool("windowfocus", "--sync", window)
+    desktop.xdotool("key", "F1")
+    check(eventually(lambda: find("frame", "Info")), "F1 opens the Info window")
+    info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
+    desktop.xdotool("windowfocus", "--sync", info)
+    desktop.xdotool("key", "Escape")
+    check(eventually(lambda: find("frame", "Info") is None), "Escape closes the Info window")
+    press = image.queryAction()
+    names = [press.getName(i) for i in range(press.nActions)]
+    check(names == ["Press"], f"the '?' has one press action ({names})")
+    check(press.getKeyBinding(0) == "F1", "the press action names F1 as its key")
+    press.doAction(0)
+    check(eventually(lambda: find("frame", "Info")), "pressing the '?' opens the Info window")
+    info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
+    desktop.xdotool("windowfocus", "--sync", info)
+    desktop.xdotool("key", "Return")
+    check(eventually(lambda: find("frame", "Info") is None), "Enter closes the Info window")
+
     # The Info window opens from the "?" picture and outlives the main window.
-    image = wait_for("the '?' picture", lambda: find("label", "Info") or next(
-        (n for n in descendants(app) if n.name == "Info" and n.getRoleName() != "frame"), None))
+    desktop.xdotool("windowfocus", "--sync", window)
     extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
