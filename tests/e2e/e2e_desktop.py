@@ -117,15 +117,9 @@ class Desktop:
         return process
 
     def xdotool(self, *arguments, timeout=TIMEOUT):
-        """Runs xdotool; a failure or a hang raises with what xdotool said."""
-        try:
-            done = subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True,
-                                  text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise TimeoutError(f"xdotool {' '.join(arguments)} still running after {timeout} s")
-        if done.returncode != 0:
-            raise RuntimeError(f"xdotool {' '.join(arguments)} failed: {done.stderr.strip()}")
-        return done.stdout.strip()
+        """Runs xdotool; a failure raises CalledProcessError, a hang TimeoutExpired."""
+        return subprocess.run(["xdotool", *arguments], env=self.env, check=True,
+                              capture_output=True, text=True, timeout=timeout).stdout.strip()
 
     def close_window(self, window_id):
         """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
@@ -212,7 +206,11 @@ def main():
         desktop = Desktop()
         run(desktop)
     except (Exception, Overrun) as error:  # a step that cannot go on ends in a failure line
-        check(False, f"{type(error).__name__}: {error}")
+        said = getattr(error, "stderr", None) or ""  # what a failed or hung command printed
+        if isinstance(said, bytes):  # as TimeoutExpired keeps it, even for text
+            said = said.decode(errors="replace")
+        said = " ".join(said.split())
+        check(False, f"{type(error).__name__}: {error}" + (f" ({said})" if said else ""))
     finally:
         signal.alarm(0)
         if desktop:
