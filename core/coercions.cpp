@@ -3,9 +3,11 @@
 #include "codepage1250.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,32 @@ std::size_t DigitRun(std::string_view text, std::size_t from)
                             "not a number: \"" + quoted + (text.size() > shown ? "...\"" : "\""));
 }
 
+// The largest double written out in full: its exact value, a whole number of 309 digits.
+const std::string& LargestDoubleDigits()
+{
+    static const std::string digits = [] {
+        char buffer[400];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, std::numeric_limits<double>::max(),
+                          std::chars_format::fixed);
+        return std::string(buffer, result.ptr);
+    }();
+    return digits;
+}
+
+// Whether the number of these integer and fraction digits exceeds the largest double. The
+// nearest double is no guide: up to half a step above the largest double it is that double.
+bool BeyondLargestDouble(std::string_view integer, std::string_view fraction)
+{
+    integer.remove_prefix(std::min(integer.find_first_not_of('0'), integer.size()));
+    const std::string& largest = LargestDoubleDigits();
+    if (integer.size() != largest.size())
+        return integer.size() > largest.size();
+    if (const int order = integer.compare(largest); order != 0)
+        return order > 0;
+    return fraction.find_first_not_of('0') != std::string_view::npos;
+}
+
 std::int32_t RangeChecked(double rounded)
 {
     constexpr double lowest = std::numeric_limits<std::int32_t>::min();
@@ -68,32 +96,34 @@ double ToNumber(std::string_view text)
         negative = trimmed[pos] == '-';
         ++pos;
     }
-    const std::size_t integerDigits = DigitRun(trimmed, pos);
-    if (integerDigits == 0)
+    const std::string_view integer = trimmed.substr(pos, DigitRun(trimmed, pos));
+    if (integer.empty())
         FailNotANumber(text);
-    std::string number = negative ? "-" : "";
-    number += trimmed.substr(pos, integerDigits);
-    pos += integerDigits;
+    pos += integer.size();
+    std::string_view fraction;
     if (pos < trimmed.size() && (trimmed[pos] == ',' || trimmed[pos] == '.')) {
-        const std::size_t fractionDigits = DigitRun(trimmed, pos + 1);
-        if (fractionDigits == 0)
+        fraction = trimmed.substr(pos + 1, DigitRun(trimmed, pos + 1));
+        if (fraction.empty())
             FailNotANumber(text);
-        number += '.';
-        number += trimmed.substr(pos + 1, fractionDigits);
-        pos += 1 + fractionDigits;
+        pos += 1 + fraction.size();
     }
     if (pos != trimmed.size())
         FailNotANumber(text);
+    if (BeyondLargestDouble(integer, fraction))
+        throw ConversionFailure(Reason::BeyondDouble, "beyond the double range");
 
+    std::string number = negative ? "-" : "";
+    number += integer;
+    if (!fraction.empty()) {
+        number += '.';
+        number += fraction;
+    }
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
                                            std::chars_format::fixed);
     if (ec == std::errc::result_out_of_range) {
-        // A value too small for a double is nearer to zero than to any other double;
-        // only one too large has no double to stand for it.
-        const bool tiny = number.find_first_not_of("-0") == number.find('.');
-        if (!tiny)
-            throw ConversionFailure(Reason::BeyondDouble, "beyond the double range");
+        // Only a value too small for a double is left here; it is nearer to zero than to
+        // any other double.
         value = negative ? -0.0 : 0.0;
     } else if (ec != std::errc() || end != number.data() + number.size()) {
         FailNotANumber(text);

@@ -13,7 +13,8 @@
 // (spaces, tabs) around the number, one leading sign ("+" or "-") and one decimal separator
 // ("," as Croatian writes it, or ".") between digits: " -12,5 " is -12.5. Everything else is
 // no number: the empty or blank text, group separators, exponents, "0x" prefixes, "inf",
-// "nan". A number beyond the double range (a digit string of about 309 digits) fails too.
+// "nan". A number beyond the double range fails too: one whose value exceeds the largest
+// double's exact value (309 digits), also where it would round to that double.
 double ToNumber(std::string_view text);
 
 // Rounds to the nearest integer, a half to the even one (2.5 gives 2, 3.5 gives 4).

@@ -4,13 +4,13 @@
 #include "coercions.h"
 #include "module1.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <limits>
 #include <string>
 
 namespace {
@@ -71,15 +71,15 @@ void CheckReader(const std::string& text, int base)
 
 void CheckToNumber(const std::string& text)
 {
+    // The wider long double tells which numbers lie beyond the largest double, except those
+    // that it rounds to that double itself.
+    constexpr long double largest = std::numeric_limits<double>::max();
     double value = 0;
     const bool answered = Answers([&] { value = ToNumber(text); });
     if (!answered) {
         // A plain digit string is a number unless it lies beyond the double range.
-        if (!text.empty() && OnlyOf(text, "0123456789")) {
-            errno = 0;
-            const double reference = std::strtod(text.c_str(), nullptr);
-            Require(errno == ERANGE && std::isinf(reference), "digit strings are numbers");
-        }
+        if (!text.empty() && OnlyOf(text, "0123456789"))
+            Require(std::strtold(text.c_str(), nullptr) >= largest, "digit strings are numbers");
         return;
     }
     std::string normalised = text;
@@ -89,6 +89,8 @@ void CheckToNumber(const std::string& text)
     }
     Require(normalised.find_first_of("eExXnNiIpP") == std::string::npos,
             "no exponent, prefix, inf or nan accepted");
+    Require(std::fabs(std::strtold(normalised.c_str(), nullptr)) <= largest,
+            "numbers beyond the largest double fail");
     const double reference = std::strtod(normalised.c_str(), nullptr);
     Require(value == reference || (value == 0 && reference == 0), "ToNumber agrees with strtod");
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # Debian package and its checks, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets.
+# UndefinedBehaviorSanitizer, and the fuzz targets. Each build is a preset of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,24 +9,20 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== Build and tests"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASCII_TABLICA_WERROR=ON
-cmake --build build-test
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+cmake --preset release
+cmake --build --preset release
+ctest --preset release -j "$jobs"
 
 echo "== The Debian package"
-tests/package/check-package.sh build-test
+tests/package/check-package.sh build-release
 
 echo "== The same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DASCII_TABLICA_WERROR=ON \
-    -DASCII_TABLICA_SANITIZE=ON
-cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE source
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan -j "$jobs"
 
 echo "== Fuzzing (libFuzzer, about 20 s a target)"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DASCII_TABLICA_WERROR=ON -DASCII_TABLICA_FUZZ=ON -DASCII_TABLICA_SANITIZE=ON
-cmake --build build-fuzz
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -V |
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz -j "$jobs" |
     grep -E --line-buffered 'Test +#|stat::number_of_executed_units|tests (passed|failed)|FAILED|broken:|ERROR|SUMMARY'

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iconv.h>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -36,6 +37,13 @@ public:
 private:
     iconv_t handle_;
 };
+
+// The largest double's exact value, written out.
+const QString largestDouble =
+    u"179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558"
+    u"632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245"
+    u"490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168"
+    u"738177180919299881250404026184124858368"_s;
 
 constexpr int undefinedCodes[] = {129, 131, 136, 144, 152};
 
@@ -96,8 +104,23 @@ void TestCoercions::toNumber_data()
     QTest::newRow("308 digits") << u'1' + QString(307, u'0') << 1e307 << QString();
     QTest::newRow("309 digits under the largest double")
         << u'1' + QString(308, u'0') << 1e308 << QString();
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("the largest double's 309 digits") << largestDouble << largest << QString();
+    QTest::newRow("one below the largest double rounds to it")
+        << largestDouble.chopped(1) + u'7' << largest << QString();
+    QTest::newRow("the largest double's digits, leading zeros and a zero fraction")
+        << u"000"_s + largestDouble + u",000"_s << largest << QString();
+    QTest::newRow("the largest double, negative") << u'-' + largestDouble << -largest << QString();
 
     QTest::newRow("400 nines") << QString(400, u'9') << 0.0 << u"BeyondDouble"_s;
+    QTest::newRow("one above the largest double, though it rounds to it")
+        << largestDouble.chopped(1) + u'9' << 0.0 << u"BeyondDouble"_s;
+    QTest::newRow("the largest double's last eight digits made 9, though it rounds to it")
+        << largestDouble.chopped(8) + QString(8, u'9') << 0.0 << u"BeyondDouble"_s;
+    QTest::newRow("a fraction above the largest double")
+        << largestDouble + u".5"_s << 0.0 << u"BeyondDouble"_s;
+    QTest::newRow("negative, the last eight digits made 9")
+        << u'-' + largestDouble.chopped(8) + QString(8, u'9') << 0.0 << u"BeyondDouble"_s;
     QTest::newRow("309 nines") << QString(309, u'9') << 0.0 << u"BeyondDouble"_s;
     QTest::newRow("empty") << QString() << 0.0 << u"NotANumber"_s;
     QTest::newRow("blanks only") << u"   "_s << 0.0 << u"NotANumber"_s;
@@ -287,6 +310,8 @@ void TestCoercions::leadingValue_data()
     QTest::newRow("'0'") << u"0"_s << 0.0;
     QTest::newRow("'1'") << u"1"_s << 1.0;
     QTest::newRow("'9'") << u"9"_s << 9.0;
+    QTest::newRow("'/', just below '0'") << u"/"_s << 0.0;
+    QTest::newRow("':', just above '9'") << u":"_s << 0.0;
     QTest::newRow("'G'") << u"G"_s << 0.0;
     QTest::newRow("blank") << u" "_s << 0.0;
     QTest::newRow("'č'") << u"č"_s << 0.0;

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,27 @@ void Type(QLineEdit* edit, const QString& text)
                             Qt::NoModifier);
 }
 
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type) : type_(type)
+    {
+        watched->installEventFilter(this);
+    }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == type_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
 void DeletePosted()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -73,6 +95,8 @@ private slots:
     void everyTypedCharacterMeetsTheFilter_data();
     void everyTypedCharacterMeetsTheFilter();
     void shortcutsInNumberFieldsAreSwallowed();
+    void ctrlChords_data();
+    void ctrlChords();
     void composedCharactersPassTheFilter_data();
     void composedCharactersPassTheFilter();
     void enterCascade_data();
@@ -197,6 +221,17 @@ void TestForm1::controls()
         if (name == u"Image1"_s) {
             QCOMPARE(label->pixmap().size(), QSize(24, 24));
             QCOMPARE(label->accessibleName(), u"Info"_s);
+            // Drawn, not only there: the window shows the blue button in the picture's place.
+            const QImage drawn = form->grab(geometry).toImage();
+            int blue = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor pixel = drawn.pixelColor(x, y);
+                    blue += pixel.blue() > pixel.red() + 64 && pixel.blue() > pixel.green() + 32;
+                }
+            }
+            QVERIFY2(blue >= drawn.width() * drawn.height() / 3,
+                     qPrintable(u"%1 blue pixels"_s.arg(blue)));
             return;
         }
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
@@ -414,6 +449,51 @@ void TestForm1::shortcutsInNumberFieldsAreSwallowed()
     }
 }
 
+void TestForm1::ctrlChords_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chord");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("cursor");
+
+    const auto ctrl = [](Qt::Key key) { return (Qt::ControlModifier | key).toCombined(); };
+    QTest::newRow("Text1 Ctrl+A types 1, which the field lets through: all selected")
+        << 1 << u"AB"_s << ctrl(Qt::Key_A) << u"AB"_s << u"AB"_s << 2;
+    QTest::newRow("Text2 Ctrl+A types 1, swallowed: nothing selected")
+        << 2 << u"65"_s << ctrl(Qt::Key_A) << u"65"_s << QString() << 2;
+    QTest::newRow("Text1 Ctrl+Z types 26, which the field lets through: undone")
+        << 1 << u"AB"_s << ctrl(Qt::Key_Z) << QString() << QString() << 0;
+    QTest::newRow("Text2 Ctrl+Z types 26, swallowed though there is typing to undo")
+        << 2 << u"65"_s << ctrl(Qt::Key_Z) << u"65"_s << QString() << 2;
+    QTest::newRow("Text2 Ctrl+Left types nothing, so it is not filtered: the cursor moves")
+        << 2 << u"65"_s << ctrl(Qt::Key_Left) << u"65"_s << QString() << 0;
+}
+
+void TestForm1::ctrlChords()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(int, chord);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(int, cursor);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    Type(edit, typed);
+    BoxWatcher watcher(form);
+    const QKeyCombination combination = QKeyCombination::fromCombined(chord);
+    QTest::keyClick(edit, combination.key(), combination.keyboardModifiers());
+    QStringList after(4);
+    after[field - 1] = text;
+    QCOMPARE(texts(), after);
+    QCOMPARE(edit->selectedText(), selected);
+    QCOMPARE(edit->cursorPosition(), cursor);
+    QCOMPARE(watcher.boxes, QStringList());
+}
+
 void TestForm1::composedCharactersPassTheFilter_data()
 {
     QTest::addColumn<int>("field");
@@ -453,6 +533,9 @@ void TestForm1::enterCascade_data()
     QTest::newRow("Text1 'A', Return")
         << 1 << u"A"_s << int(Qt::Key_Return) << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s}
         << QStringList() << 16.0;
+    QTest::newRow("Text1 'A', Ctrl+M types 13, an Enter")
+        << 1 << u"A"_s << (Qt::ControlModifier | Qt::Key_M).toCombined()
+        << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s} << QStringList() << 16.0;
     QTest::newRow("Text1 'č', keypad Enter")
         << 1 << u"č"_s << int(Qt::Key_Enter)
         << QStringList{u"č"_s, u"232"_s, u"11101000"_s, u"E8"_s} << QStringList() << 16.0;
@@ -493,7 +576,8 @@ void TestForm1::enterCascade()
     Type(edit, typed);
     QCOMPARE(edit->text(), typed);
     BoxWatcher watcher(form);
-    QTest::keyClick(edit, Qt::Key(key));
+    const QKeyCombination chord = QKeyCombination::fromCombined(key);
+    QTest::keyClick(edit, chord.key(), chord.keyboardModifiers());
     QCOMPARE(texts(), after);
     QCOMPARE(watcher.boxes, boxes);
     QCOMPARE(this->field(3)->font().pointSizeF(), binaryPoints);
@@ -570,6 +654,12 @@ void TestForm1::pastedTextFailsWithABoxAndTheProgramGoesOn_data()
     QTest::newRow("Text2 four hundred nines")
         << 2 << QString(400, u'9') << QStringList{{}, QString(400, u'9'), {}, {}}
         << tooBig + u":|"_s + QString(400, u'9') + u"||"_s;
+    // Qt writes the largest double out exactly: 309 digits.
+    const QString beyondLargest =
+        QString::number(std::numeric_limits<double>::max(), 'f', 0).chopped(8) + QString(8, u'9');
+    QTest::newRow("Text2 the largest double's last eight digits made 9, beyond it")
+        << 2 << beyondLargest << QStringList{{}, beyondLargest, {}, {}}
+        << tooBig + u":|"_s + beyondLargest + u"||"_s;
     QTest::newRow("Text2 '12a'") << 2 << u"12a"_s << QStringList{{}, u"12a"_s, {}, {}}
                                  << error + u"Upisani tekst nije broj !:|12a||"_s;
     QTest::newRow("Text1 emoji") << 1 << u"\U0001F600"_s << QStringList{u"\U0001F600"_s, {}, {}, {}}
@@ -632,8 +722,14 @@ void TestForm1::infoWindowOpensOnceAndClosesOnItsContent()
     QVERIFY(info);
     QVERIFY(!info->parentWidget());
     QVERIFY(!info->isModal());
+    // A second click brings the same window to the front, raised and active.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const EventCounter restacked(info, QEvent::ZOrderChange);
     clickImage1();
     QCOMPARE(InfoWindow(), info.data());
+    QVERIFY(QTest::qWaitForWindowActive(info));
+    QCOMPARE(restacked.count, 1);
 
     // A click in the margin leaves it open; one on the content closes and destroys it.
     for (const QPoint margin : {QPoint(4, 100), QPoint(100, 4), QPoint(313, 100), QPoint(100, 211)})

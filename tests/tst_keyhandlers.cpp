@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +54,11 @@ void TestKeyHandlers::enterCascade_data()
     row("Text2 empty", 2, {}, {{}, {}, {}, {}});
     row("Text2 400 nines", 2, QString(400, u'9'), {{}, QString(400, u'9'), {}, {}}, {}, 15.75f,
         u"BeyondDouble"_s);
+    // Qt writes the largest double out exactly: 309 digits.
+    const QString beyondLargest =
+        QString::number(std::numeric_limits<double>::max(), 'f', 0).chopped(8) + QString(8, u'9');
+    row("Text2 the largest double's last eight digits made 9, beyond it", 2, beyondLargest,
+        {{}, beyondLargest, {}, {}}, {}, 15.75f, u"BeyondDouble"_s);
     row("Text2 pasted '6 5'", 2, u"6 5"_s, {{}, u"6 5"_s, {}, {}}, {}, 15.75f, u"NotANumber"_s);
     row("Text2 pasted '-3000000000'", 2, u"-3000000000"_s, {{}, u"-3000000000"_s, {}, {}},
         {u"range:|-3000000000||"_s}, 16, u"BeyondInteger"_s);

@@ -104,7 +104,18 @@ void TestModule1::bin2Dec_data()
     QTest::newRow("254 characters") << QString(253, u'0') + u'1' << 1 << QString();
     QTest::newRow("'12', other digits count their value") << u"12"_s << 4 << QString();
     QTest::newRow("'1x', every character holds a position") << u"1x"_s << 2 << QString();
+    QTest::newRow("'1/', the character below '0' counts 0") << u"1/"_s << 2 << QString();
+    QTest::newRow("'1:', the character above '9' counts 0") << u"1:"_s << 2 << QString();
     QTest::newRow("'1č0', a letter is one position") << u"1č0"_s << 4 << QString();
+    QTest::newRow("'1€', a three-byte character is one position") << u"1€"_s << 2 << QString();
+    QTest::newRow("'1😀', a four-byte character is one position")
+        << u"1\U0001F600"_s << 2 << QString();
+    QTest::newRow("U+0080 and U+07FF, the first and last two-byte leads, one position each")
+        << u"1\u0080\u07FF"_s << 4 << QString();
+    QTest::newRow("U+0800 and U+FFFD, the first and last three-byte leads, one position each")
+        << u"1\u0800\uFFFD"_s << 4 << QString();
+    QTest::newRow("U+10000 and U+10FFFD, the first and last four-byte leads, one position each")
+        << u"1\U00010000\U0010FFFD"_s << 4 << QString();
     QTest::newRow("one then 31 zeros") << u'1' + QString(31, u'0') << 0 << u"BeyondInteger"_s;
     QTest::newRow("32 ones") << QString(32, u'1') << 0 << u"BeyondInteger"_s;
     QTest::newRow("255 characters") << QString(254, u'0') + u'1' << 0 << u"CounterOverflow"_s;
@@ -137,6 +148,12 @@ void TestModule1::hex2Dec_data()
     QTest::newRow("'Ab'") << u"Ab"_s << 171 << QString();
     QTest::newRow("'7FFFFFFF'") << u"7FFFFFFF"_s << 2147483647 << QString();
     QTest::newRow("'1G', other letters count 0") << u"1G"_s << 16 << QString();
+    QTest::newRow("'1@', the code below 'A' counts 0") << u"1@"_s << 16 << QString();
+    QTest::newRow("'1g', the small letter after 'f' counts 0") << u"1g"_s << 16 << QString();
+    QTest::newRow("'1`', the code below 'a' counts 0") << u"1`"_s << 16 << QString();
+    QTest::newRow("'1€', a three-byte character is one position") << u"1€"_s << 16 << QString();
+    QTest::newRow("'1😀', a four-byte character is one position")
+        << u"1\U0001F600"_s << 16 << QString();
     QTest::newRow("'1Ω', outside the code page counts 0") << u"1\u03A9"_s << 16 << QString();
     QTest::newRow("254 characters") << QString(253, u'0') + u'f' << 15 << QString();
     QTest::newRow("'80000000'") << u"80000000"_s << 0 << u"BeyondInteger"_s;

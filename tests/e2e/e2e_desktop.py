@@ -11,6 +11,7 @@ import ctypes
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -18,6 +19,8 @@ import time
 
 PROGRAM = os.path.abspath(sys.argv[1])
 TIMEOUT = 30.0
+# The whole run, kept below CTest's timeout so that a hang still ends in a failure line.
+RUN_TIMEOUT = 150
 results = []
 
 
@@ -87,8 +90,10 @@ class Desktop:
         first = random.randrange(100, 900)
         for display in range(first, first + 50):
             self.env["DISPLAY"] = f":{display}"
+            # Without -noreset the server resets whenever its last client leaves: the
+            # keymap below would be undone, and a client connecting meanwhile is refused.
             server = self.start(["Xvfb", self.env["DISPLAY"], "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"])
+                                 "-nolisten", "tcp", "-noreset"])
 
             def answers():
                 if server.poll() is not None:
@@ -111,19 +116,18 @@ class Desktop:
         self.processes.append(process)
         return process
 
-    def xdotool(self, *arguments):
+    def xdotool(self, *arguments, timeout=TIMEOUT):
+        """Runs xdotool; a failure raises CalledProcessError, a hang TimeoutExpired."""
         return subprocess.run(["xdotool", *arguments], env=self.env, check=True,
-                              capture_output=True, text=True).stdout.strip()
+                              capture_output=True, text=True, timeout=timeout).stdout.strip()
 
     def close_window(self, window_id):
         """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
-        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11 = xlib()
         x11.XInternAtom.restype = ctypes.c_ulong
         x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
         x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                    ctypes.c_void_p]
-        x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
         class ClientMessage(ctypes.Structure):
             _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -140,6 +144,27 @@ class Desktop:
         x11.XFlush(display)
         x11.XCloseDisplay(display)
 
+    def stacking(self):
+        """The windows on the root window, from the bottom of the stack to the top."""
+        x11 = xlib()
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        window = ctypes.c_ulong
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, window, ctypes.POINTER(window),
+                                   ctypes.POINTER(window), ctypes.POINTER(ctypes.POINTER(window)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        root, parent, count = window(), window(), ctypes.c_uint()
+        children = ctypes.POINTER(window)()
+        x11.XQueryTree(display, x11.XDefaultRootWindow(display), ctypes.byref(root),
+                       ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count))
+        order = [children[i] for i in range(count.value)]
+        if children:
+            x11.XFree(children)
+        x11.XCloseDisplay(display)
+        return order
+
     def stop(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -151,6 +176,13 @@ class Desktop:
         shutil.rmtree(self.home, ignore_errors=True)
 
 
+def xlib():
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
 def descendants(node):
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
@@ -159,12 +191,30 @@ def descendants(node):
             yield from descendants(child)
 
 
+class Overrun(BaseException):
+    """The whole run took too long; not an Exception, so that no probe swallows it."""
+
+
 def main():
-    desktop = Desktop()
+    def overrun(signum, frame):
+        raise Overrun(f"the run took over {RUN_TIMEOUT} s")
+
+    signal.signal(signal.SIGALRM, overrun)
+    signal.alarm(RUN_TIMEOUT)
+    desktop = None
     try:
+        desktop = Desktop()
         run(desktop)
+    except (Exception, Overrun) as error:  # a step that cannot go on ends in a failure line
+        said = getattr(error, "stderr", None) or ""  # what a failed or hung command printed
+        if isinstance(said, bytes):  # as TimeoutExpired keeps it, even for text
+            said = said.decode(errors="replace")
+        said = " ".join(said.split())
+        check(False, f"{type(error).__name__}: {error}" + (f" ({said})" if said else ""))
     finally:
-        desktop.stop()
+        signal.alarm(0)
+        if desktop:
+            desktop.stop()
     failed = results.count(False)
     print(f"{results.count(True)} passed, {failed} failed")
     return 1 if failed or not results else 0
@@ -201,7 +251,10 @@ def run(desktop):
         return [f.queryText().getText(0, -1) for f in fields]
 
     check(texts() == ["", "", "", ""], "the four fields start empty")
-    window = desktop.xdotool("search", "--sync", "--name", "^ASCII tablica$").split()[0]
+    # The accessibility tree can show the window before the X server maps it, and a window
+    # that is not mapped cannot take the focus.
+    window = desktop.xdotool("search", "--sync", "--onlyvisible", "--name",
+                             "^ASCII tablica$").split()[0]
     desktop.xdotool("windowfocus", "--sync", window)
     check(eventually(lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED)),
           "the focus is in Text1 at start")
@@ -290,13 +343,26 @@ def run(desktop):
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
     check(eventually(lambda: find("frame", "Info")), "a click on '?' opens the Info window")
+    info = int(desktop.xdotool("search", "--sync", "--onlyvisible", "--name", "^Info$").split()[0])
+
+    # Without a window manager nothing but the program itself restacks its windows.
+    def above(upper, lower):
+        order = desktop.stacking()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
+
+    desktop.xdotool("windowraise", window)
+    wait_for("the main window above the Info window", lambda: above(int(window), info))
+    desktop.xdotool("click", "1")
+    check(eventually(lambda: above(info, int(window))),
+          "a second click on '?' brings the Info window to the front")
+    check(desktop.xdotool("search", "--onlyvisible", "--name", "^Info$").split() == [str(info)],
+          "and opens no second one")
 
     desktop.close_window(int(window))
     wait_for("the main window to close", lambda: find("frame", "ASCII tablica") is None)
     time.sleep(0.3)
     check(program.poll() is None, "the program runs on while the Info window is open")
-    info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
-    desktop.close_window(int(info))
+    desktop.close_window(info)
     try:
         code = program.wait(TIMEOUT)
     except subprocess.TimeoutExpired:
