@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "labels.h"
 #include "layout.h"
+#include "palette.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,7 +17,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Info"_s);
     setFixedSize(FromTwips(QSize(4770, 3225)));
-    QPalette white = palette();
+    // A white window whose texts and rule are drawn in the colours of a light palette.
+    QPalette white = LightPalette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
