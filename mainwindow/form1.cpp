@@ -7,8 +7,10 @@
 #include "layout.h"
 #include "messages.h"
 #include "palette.h"
+#include "pictures.h"
 #include "typedkey.h"
 
+#include <QIcon>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -44,11 +46,13 @@ QString DisplayText(const std::string& text)
 }
 
 // The background picture as far as the window shows it: its bottom rows lie below the
-// window and are never seen, so they are not decoded.
-QImage Background(QSize client)
+// window and are never seen, so they are not decoded. On a screen of twice the density its
+// version with twice the pixels is read.
+QImage Background(QSize client, qreal ratio)
 {
-    QImageReader reader(u":/assets/background.jpg"_s);
-    reader.setClipRect(QRect(QPoint(0, 0), reader.size().boundedTo(client)));
+    qreal scale = 1;
+    QImageReader reader(qt_findAtNxFile(u":/assets/background.jpg"_s, ratio, &scale));
+    reader.setClipRect(QRect(QPoint(0, 0), reader.size().boundedTo(client * scale)));
     return reader.read();
 }
 
@@ -58,9 +62,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
-    setWindowIcon(QIcon(u":/assets/icon.png"_s));
+    setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(6015, 3315)));
-    background_ = Background(size());
+    background_ = Background(size(), devicePixelRatioF());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     // The fields' font, set before any child is made so that each field is made with it.
@@ -102,7 +106,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
-    Image1->setPixmap(QPixmap(u":/assets/question.png"_s));
+    Image1->setPixmap(Picture(u":/assets/question.png"_s, this));
     Image1->setAccessibleName(u"Info"_s);
     Image1->setToolTip(u"Info"_s);
     Image1->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "translation.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -68,6 +69,7 @@ private slots:
     void typing_data();
     void typing();
     void shortcutsInNumberFieldsAreSwallowed();
+    void qtsOwnTextsAreCroatian();
     void composedCharactersPassTheFilter_data();
     void composedCharactersPassTheFilter();
     void enterCascade_data();
@@ -101,6 +103,7 @@ private:
 
 void TestForm1::initTestCase()
 {
+    InstallQtTranslation();
     RegisterFonts();
     RegisterWindowAccessibility();
 }
@@ -129,6 +132,10 @@ void TestForm1::window()
     QCOMPARE(form->size(), QSize(401, 221));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QVERIFY(!form->windowIcon().isNull());
+    QList<QSize> sizes = form->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{
+                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     QCOMPARE(form->backgroundRole(), QPalette::Button);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
     QCOMPARE(accessible->role(), QAccessible::Window);
@@ -326,6 +333,42 @@ void TestForm1::shortcutsInNumberFieldsAreSwallowed()
                             Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(edit->text(), number == 1 ? u"10@"_s : u"10"_s);
     }
+}
+
+void TestForm1::qtsOwnTextsAreCroatian()
+{
+    // The character field's context menu, opened as the Menu key opens it.
+    QLineEdit* edit = field(1);
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &event);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QStringList menu;
+    for (const QAction* action : QApplication::activePopupWidget()->actions()) {
+        if (!action->isSeparator())
+            menu << action->text().section(u'\t', 0, 0);
+    }
+    QApplication::activePopupWidget()->close();
+    for (const QString& text :
+         {u"&Poništi"_s, u"&Izreži"_s, u"&Kopiraj"_s, u"&Zalijepi"_s, u"Odaberi sve"_s})
+        QVERIFY2(menu.contains(text), qPrintable(menu.join(u", "_s)));
+
+    // A box keeps its one OK button, worded "U redu".
+    QStringList buttons;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        for (const QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(5);
+    field(2)->setFocus();
+    Type(field(2), u"20"_s);
+    QTest::keyClick(field(2), Qt::Key_Return);
+    QCOMPARE(buttons, (QStringList{u"U redu"_s, u"U redu"_s}));
 }
 
 void TestForm1::composedCharactersPassTheFilter_data()
