@@ -62,6 +62,8 @@ private slots:
     void window();
     void controls_data();
     void controls();
+    void makersMarkFitsItsBoxes_data();
+    void makersMarkFitsItsBoxes();
     void fontsDrawEveryLetterOfTheCodePage();
     void start();
     void tabCycle_data();
@@ -218,6 +220,27 @@ void TestForm1::controls()
     QCOMPARE(widget->font().pointSizeF(), points);
     // Impact, black in its regular weight, stands in as a condensed face in bold.
     QCOMPARE(widget->font().bold(), bold || family == u"Impact"_s);
+}
+
+void TestForm1::makersMarkFitsItsBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Label4 first half") << u"Label4"_s;
+    QTest::newRow("Label5 second half") << u"Label5"_s;
+}
+
+void TestForm1::makersMarkFitsItsBoxes()
+{
+    QFETCH(QString, name);
+
+    // The halves stand one pixel apart: one that overflows its box runs into the other.
+    auto* label = form->findChild<QLabel*>(name);
+    QVERIFY(label);
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(width <= label->width(),
+             qPrintable(u"\"%1\" is %2 px wide in a %3 px box"_s.arg(label->text())
+                            .arg(width)
+                            .arg(label->width())));
 }
 
 void TestForm1::fontsDrawEveryLetterOfTheCodePage()
