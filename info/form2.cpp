@@ -19,6 +19,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     setWindowTitle(u"Info"_s);
     setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(4770, 3225)));
+    DropMaximiseButton(this);
     // A white window whose texts and rule are drawn in the colours of a light palette.
     QPalette white = LightPalette();
     white.setColor(QPalette::Window, Qt::white);

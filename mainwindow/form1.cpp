@@ -64,6 +64,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setWindowTitle(u"ASCII tablica"_s);
     setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(6015, 3315)));
+    DropMaximiseButton(this);
     background_ = Background(size(), devicePixelRatioF());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);

@@ -133,6 +133,10 @@ void TestForm1::window()
     QCOMPARE(form->windowTitle(), u"ASCII tablica"_s);
     QCOMPARE(form->size(), QSize(401, 221));
     QCOMPARE(form->minimumSize(), form->maximumSize());
+    // A frame without a maximise button, which could do nothing.
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(form->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
     QVERIFY(!form->windowIcon().isNull());
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });

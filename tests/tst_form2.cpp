@@ -38,6 +38,9 @@ void TestForm2::window()
     QCOMPARE(form->windowTitle(), u"Info"_s);
     QCOMPARE(form->size(), QSize(318, 215));
     QCOMPARE(form->minimumSize(), form->maximumSize());
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(form->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
     // The program icon, as the main window's, at every size.
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
