@@ -43,22 +43,24 @@ const QStringList croatianAlphabet = {
 };
 
 // Rows of very light grey serif capitals on white; rows from A alternate with rows from L.
-QImage Background()
+// At scale 2 the same rows are drawn with twice the pixels, for screens at twice the density.
+QImage Background(int scale)
 {
-    QImage image(400, 300, QImage::Format_RGB32);
+    QImage image(400 * scale, 300 * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
     painter.setFont(PixelFont(u"DejaVu Serif"_s, 19, false, true));
     painter.setPen(QColor(234, 234, 234));
     const QFontMetrics metrics = painter.fontMetrics();
     const int rowHeight = 25;
     const int fromL = croatianAlphabet.indexOf(u"L"_s);
-    for (int row = 0; row * rowHeight < image.height(); ++row) {
+    for (int row = 0; row * rowHeight < 300; ++row) {
         int letter = row % 2 == 0 ? 0 : fromL;
         int x = 4;
         const int baseline = row * rowHeight + 20;
-        while (x < image.width()) {
+        while (x < 400) {
             const QString& text = croatianAlphabet[letter];
             painter.drawText(x, baseline, text);
             x += metrics.horizontalAdvance(text) + 9;
@@ -69,14 +71,13 @@ QImage Background()
 }
 
 // A blue "A" at the bottom left, a grey "C" at the bottom right and a red "65" above them,
-// each with a darker shadow. At 32 px it is drawn without anti-aliasing in the colours of
-// the palette (all black where monochrome); larger sizes are the same drawing, smoothed.
-QImage Icon(int size, bool monochrome)
+// each with a darker shadow. The images of the palette (32 px, and its double) are drawn
+// without anti-aliasing (all black where monochrome); the others are smoothed.
+QImage Icon(int size, bool monochrome, bool smooth)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const bool smooth = size != 32;
     painter.setRenderHint(QPainter::TextAntialiasing, smooth);
     painter.scale(size / 32.0, size / 32.0);
     const auto glyph = [&](const QString& text, const QFont& font, QPoint at, QRgb colour,
@@ -181,14 +182,16 @@ bool WriteIco(const QString& path, const QList<std::pair<QByteArray, int>>& imag
     return out.status() == QDataStream::Ok;
 }
 
-// A glossy blue round button with a white question mark and a soft light rim, drawn four
-// times larger and scaled down for smooth edges, then reduced to at most 256 colours.
-QImage QuestionButton()
+// A glossy blue round button with a white question mark and a soft light rim, 24 px at
+// scale 1, drawn four times larger and scaled down for smooth edges, then reduced to at
+// most 256 colours.
+QImage QuestionButton(int scale)
 {
-    QImage large(96, 96, QImage::Format_ARGB32_Premultiplied);
+    QImage large(96 * scale, 96 * scale, QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     QPainter painter(&large);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(190, 215, 250));
     painter.drawEllipse(QPointF(48, 48), 46, 46);
@@ -210,8 +213,9 @@ QImage QuestionButton()
     painter.drawText(QRect(0, 2, 96, 96), Qt::AlignCenter, u"?"_s);
     painter.end();
 
-    const QImage small = large.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage small =
+        large.scaled(24 * scale, 24 * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
     // Edge pixels are blended onto white, the light ground they stand on.
     QImage opaque(small.size(), QImage::Format_ARGB32);
     for (int y = 0; y < small.height(); ++y) {
@@ -255,18 +259,24 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"."_s;
 
-    const QImage icon16 = ToIndexed(Icon(32, false), windows16);
+    // The windows' pictures at their own size and, as name@2x, at twice the pixels for
+    // screens at twice the density (Qt picks them by that name).
+    const QImage icon16 = ToIndexed(Icon(32, false, false), windows16);
     const QList<QRgb> blackAndWhite = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-    const QImage icon2 = ToIndexed(Icon(32, true), blackAndWhite);
-    bool larger = true;
-    for (const int size : {48, 64, 128, 256})
-        larger = larger && Icon(size, false).save(folder + u"/icon-%1.png"_s.arg(size));
-    const QImage button = QuestionButton();
-
-    const bool written = Background().save(folder + u"/background.jpg"_s, "JPEG", 92) &&
-                         icon16.save(folder + u"/icon.png"_s) && !button.isNull() &&
-                         button.save(folder + u"/question.png"_s) &&
-                         WriteIco(folder + u"/icon.ico"_s, {{IcoImage(icon2, blackAndWhite, 1), 1},
+    const QImage icon2 = ToIndexed(Icon(32, true, false), blackAndWhite);
+    bool written = icon16.save(folder + u"/icon.png"_s) &&
+                   ToIndexed(Icon(64, false, false), windows16).save(folder + u"/icon@2x.png"_s);
+    // The window and desktop icon at every other size.
+    for (const int size : {16, 24, 48, 64, 128, 256})
+        written = written && Icon(size, false, true).save(folder + u"/icon-%1.png"_s.arg(size));
+    for (const int scale : {1, 2}) {
+        const QString suffix = scale == 1 ? QString() : u"@2x"_s;
+        const QImage button = QuestionButton(scale);
+        written = written &&
+                  Background(scale).save(folder + u"/background%1.jpg"_s.arg(suffix), "JPEG", 92) &&
+                  !button.isNull() && button.save(folder + u"/question%1.png"_s.arg(suffix));
+    }
+    written = written && WriteIco(folder + u"/icon.ico"_s, {{IcoImage(icon2, blackAndWhite, 1), 1},
                                                             {IcoImage(icon16, windows16, 4), 4}});
     if (!written) {
         std::fprintf(stderr, "could not write the pictures to %s\n", qPrintable(folder));

@@ -3,6 +3,8 @@
 #include "fonts.h"
 #include "labels.h"
 #include "layout.h"
+#include "palette.h"
+#include "pictures.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -16,8 +18,11 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     setObjectName(u"Form2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Info"_s);
+    setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(4770, 3225)));
-    QPalette white = palette();
+    DropMaximiseButton(this);
+    // A white window whose texts and rule are drawn in the colours of a light palette.
+    QPalette white = LightPalette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
@@ -30,7 +35,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     auto* image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
     image->setGeometry(FromTwips(QRect(300, 270, 480, 480)));
-    image->setPixmap(QPixmap(u":/assets/icon.png"_s));
+    image->setPixmap(Picture(u":/assets/icon.png"_s, this));
     MakeLabel(this, u"Label1"_s, u"ASCII tablica"_s, {1050, 540, 3195, 525},
               NamedFont(u"Arial"_s, 20.25, true), QColor(0, 0, 255));
     MakeLabel(this, u"Label3"_s,

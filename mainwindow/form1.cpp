@@ -8,11 +8,14 @@
 #include "labels.h"
 #include "layout.h"
 #include "messages.h"
+#include "palette.h"
+#include "pictures.h"
 #include "typedkey.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QIcon>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -37,6 +40,8 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& captio
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setAccessibleName(caption);
     edit->setToolTip(toolTip);
+    // A light base under the fixed text colour, as the light picture around the field.
+    edit->setPalette(LightPalette());
     SetTextColour(edit, colour);
     return edit;
 }
@@ -60,11 +65,13 @@ void OpenContextMenuAtCursor(QLineEdit* edit)
 }
 
 // The background picture as far as the window shows it: its bottom rows lie below the
-// window and are never seen, so they are not decoded.
-QImage Background(QSize client)
+// window and are never seen, so they are not decoded. On a screen of twice the density its
+// version with twice the pixels is read.
+QImage Background(QSize client, qreal ratio)
 {
-    QImageReader reader(u":/assets/background.jpg"_s);
-    reader.setClipRect(QRect(QPoint(0, 0), reader.size().boundedTo(client)));
+    qreal scale = 1;
+    QImageReader reader(qt_findAtNxFile(u":/assets/background.jpg"_s, ratio, &scale));
+    reader.setClipRect(QRect(QPoint(0, 0), reader.size().boundedTo(client * scale)));
     return reader.read();
 }
 
@@ -74,9 +81,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
-    setWindowIcon(QIcon(u":/assets/icon.png"_s));
+    setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(6015, 3315)));
-    background_ = Background(size());
+    DropMaximiseButton(this);
+    background_ = Background(size(), devicePixelRatioF());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     // The fields' font, set before any child is made so that each field is made with it.
@@ -95,7 +103,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
     MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, NamedFont(u"Tahoma"_s, 9.75, true),
-              palette().color(QPalette::ButtonText));
+              LightPalette().color(QPalette::ButtonText));
     MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
     MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
 
@@ -133,7 +141,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->addAction(openInfo);
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
-    Image1->setPixmap(QPixmap(u":/assets/question.png"_s));
+    Image1->setPixmap(Picture(u":/assets/question.png"_s, this));
     Image1->setAccessibleName(u"Info"_s);
     Image1->setToolTip(u"Info"_s);
     Image1->installEventFilter(this);

@@ -2,6 +2,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "translation.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
+    InstallQtTranslation();
     RegisterFonts();
     RegisterWindowAccessibility();
     auto* form = new Form1;

@@ -8,10 +8,14 @@ packages=(
     cmake ninja-build g++ qt6-base-dev clang-format clang libclang-rt-14-dev
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
+    # Qt's own texts in Croatian
+    qt6-translations-l10n
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
     xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core python3-pyatspi
+    # a window manager, to see the windows framed
+    openbox
     "$@"
 )
 

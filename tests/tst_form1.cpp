@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "translation.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -86,6 +87,8 @@ private slots:
     void window();
     void controls_data();
     void controls();
+    void makersMarkFitsItsBoxes_data();
+    void makersMarkFitsItsBoxes();
     void fontsDrawEveryLetterOfTheCodePage();
     void start();
     void tabCycle_data();
@@ -97,6 +100,7 @@ private slots:
     void shortcutsInNumberFieldsAreSwallowed();
     void ctrlChords_data();
     void ctrlChords();
+    void qtsOwnTextsAreCroatian();
     void composedCharactersPassTheFilter_data();
     void composedCharactersPassTheFilter();
     void enterCascade_data();
@@ -138,6 +142,7 @@ private:
 
 void TestForm1::initTestCase()
 {
+    InstallQtTranslation();
     RegisterFonts();
     RegisterWindowAccessibility();
 }
@@ -165,7 +170,15 @@ void TestForm1::window()
     QCOMPARE(form->windowTitle(), u"ASCII tablica"_s);
     QCOMPARE(form->size(), QSize(401, 221));
     QCOMPARE(form->minimumSize(), form->maximumSize());
+    // A frame without a maximise button, which could do nothing.
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(form->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
     QVERIFY(!form->windowIcon().isNull());
+    QList<QSize> sizes = form->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{
+                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     QCOMPARE(form->backgroundRole(), QPalette::Button);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
     QCOMPARE(accessible->role(), QAccessible::Window);
@@ -259,6 +272,27 @@ void TestForm1::controls()
     QCOMPARE(widget->font().pointSizeF(), points);
     // Impact, black in its regular weight, stands in as a condensed face in bold.
     QCOMPARE(widget->font().bold(), bold || family == u"Impact"_s);
+}
+
+void TestForm1::makersMarkFitsItsBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Label4 first half") << u"Label4"_s;
+    QTest::newRow("Label5 second half") << u"Label5"_s;
+}
+
+void TestForm1::makersMarkFitsItsBoxes()
+{
+    QFETCH(QString, name);
+
+    // The halves stand one pixel apart: one that overflows its box runs into the other.
+    auto* label = form->findChild<QLabel*>(name);
+    QVERIFY(label);
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    QVERIFY2(width <= label->width(),
+             qPrintable(u"\"%1\" is %2 px wide in a %3 px box"_s.arg(label->text())
+                            .arg(width)
+                            .arg(label->width())));
 }
 
 void TestForm1::fontsDrawEveryLetterOfTheCodePage()
@@ -492,6 +526,42 @@ void TestForm1::ctrlChords()
     QCOMPARE(edit->selectedText(), selected);
     QCOMPARE(edit->cursorPosition(), cursor);
     QCOMPARE(watcher.boxes, QStringList());
+}
+
+void TestForm1::qtsOwnTextsAreCroatian()
+{
+    // The character field's context menu, opened as the Menu key opens it.
+    QLineEdit* edit = field(1);
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &event);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QStringList menu;
+    for (const QAction* action : QApplication::activePopupWidget()->actions()) {
+        if (!action->isSeparator())
+            menu << action->text().section(u'\t', 0, 0);
+    }
+    QApplication::activePopupWidget()->close();
+    for (const QString& text :
+         {u"&Poništi"_s, u"&Izreži"_s, u"&Kopiraj"_s, u"&Zalijepi"_s, u"Odaberi sve"_s})
+        QVERIFY2(menu.contains(text), qPrintable(menu.join(u", "_s)));
+
+    // A box keeps its one OK button, worded "U redu".
+    QStringList buttons;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        for (const QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(5);
+    field(2)->setFocus();
+    Type(field(2), u"20"_s);
+    QTest::keyClick(field(2), Qt::Key_Return);
+    QCOMPARE(buttons, (QStringList{u"U redu"_s, u"U redu"_s}));
 }
 
 void TestForm1::composedCharactersPassTheFilter_data()
@@ -895,11 +965,14 @@ void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
         QVERIFY2(state() == byMenu, qPrintable(item + u": "_s + state().join(u'|') +
                                                u" instead of "_s + byMenu.join(u'|')));
     }
-    if (field == 1)
-        QVERIFY(shortcuts.contains(u"Ctrl+C"_s) && shortcuts.contains(u"Ctrl+V"_s));
-    else
-        QVERIFY2(shortcuts.contains(u"Ctrl+Ins"_s) && shortcuts.contains(u"Shift+Ins"_s),
-                 qPrintable(shortcuts.join(u',')));
+    // Key names are shown in the interface's language ("Umetni" for Insert).
+    const auto shown = [](QKeyCombination keys) {
+        return QKeySequence(keys).toString(QKeySequence::NativeText);
+    };
+    const QString copy = shown(field == 1 ? Qt::CTRL | Qt::Key_C : Qt::CTRL | Qt::Key_Insert);
+    const QString paste = shown(field == 1 ? Qt::CTRL | Qt::Key_V : Qt::SHIFT | Qt::Key_Insert);
+    QVERIFY2(shortcuts.contains(copy) && shortcuts.contains(paste),
+             qPrintable(shortcuts.join(u',')));
 }
 
 QTEST_MAIN(TestForm1)

@@ -40,6 +40,14 @@ void TestForm2::window()
     QCOMPARE(form->windowTitle(), u"Info"_s);
     QCOMPARE(form->size(), QSize(318, 215));
     QCOMPARE(form->minimumSize(), form->maximumSize());
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(form->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
+    // The program icon, as the main window's, at every size.
+    QList<QSize> sizes = form->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{
+                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     QCOMPARE(form->palette().color(form->backgroundRole()), QColor(Qt::white));
     QVERIFY(form->autoFillBackground());
     for (auto* widget : form->findChildren<QWidget*>())

@@ -32,7 +32,12 @@ QFont NamedFont(const QString& family, qreal points, bool bold)
     // DejaVu Sans covers the code page where a stand-in's package is missing.
     font.setFamilies({StandInFor(family), u"DejaVu Sans"_s});
     font.setPointSizeF(points);
-    // Impact's regular weight is black; its condensed stand-in matches it in bold.
-    font.setBold(bold || family == u"Impact"_s);
+    // Impact's regular weight is black and narrow; its condensed stand-in matches it in
+    // bold, condensed further so that the two halves of the maker's mark fit their boxes.
+    if (family == u"Impact"_s) {
+        bold = true;
+        font.setStretch(QFont::Condensed);
+    }
+    font.setBold(bold);
     return font;
 }

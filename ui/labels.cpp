@@ -1,6 +1,7 @@
 #include "labels.h"
 
 #include "layout.h"
+#include "palette.h"
 
 #include <QLabel>
 
@@ -27,6 +28,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     // On a window whose background is the button face, a label would otherwise draw in the
     // button-text colour.
     label->setForegroundRole(QPalette::WindowText);
+    // Every label sits on a light picture.
+    label->setPalette(LightPalette());
     SetTextColour(label, colour);
     return label;
 }

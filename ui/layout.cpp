@@ -3,12 +3,42 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
-void ShowCentred(QWidget* window)
+namespace {
+
+void Centre(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+} // namespace
+
+void ShowCentred(QWidget* window)
+{
+    Centre(window);
     window->show();
+    // A window manager frames a window only once it is shown, so it was centred without
+    // its frame; when the frame appears (the window moves into it), it is centred again.
+    QWindow* handle = window->windowHandle();
+    if (!handle || !handle->frameMargins().isNull())
+        return;
+    auto* watch = new QObject(window);
+    const auto framed = [window, handle, watch] {
+        if (handle->frameMargins().isNull())
+            return;
+        delete watch; // once
+        Centre(window);
+    };
+    QObject::connect(handle, &QWindow::xChanged, watch, framed);
+    QObject::connect(handle, &QWindow::yChanged, watch, framed);
+}
+
+void DropMaximiseButton(QWidget* window)
+{
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }

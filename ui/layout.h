@@ -19,5 +19,10 @@ constexpr QSize FromTwips(QSize twips)
     return {twips.width() / twipsPerPixel, twips.height() / twipsPerPixel};
 }
 
-// Shows a top-level window in the middle of the screen it opens on.
+// Shows a top-level window in the middle of the available area of the screen it opens on,
+// its window manager's frame included.
 void ShowCentred(QWidget* window);
+
+// Asks the window manager for a frame without a maximise button: a window of fixed size
+// cannot be maximised. Its other buttons stay.
+void DropMaximiseButton(QWidget* window);

@@ -282,7 +282,7 @@ def run(desktop):
         label = next(n for n in descendants(box) if n.getRoleName() == "label" and n.name)
         seen.append((box.name, label.name, texts()))
         ok = next(n for n in descendants(box) if n.getRoleName() == "push button")
-        check(ok.name == "OK", "the box has one OK button")
+        check(ok.name == "U redu", "the box has one OK button, in Croatian")
         ok.queryAction().doAction(0)
         wait_for("the box to close", lambda box=box: not any(
             n.getRoleName() == "alert" and n.name == box.name for n in descendants(app)))
