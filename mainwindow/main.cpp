@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
     RegisterFonts();
     RegisterWindowAccessibility();
+    RegisterTextAccessibility();
     auto* form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     ShowCentred(form);
