@@ -12,6 +12,8 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
     xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core python3-pyatspi
+    # what a screen reader says of the windows
+    orca
     "$@"
 )
 
