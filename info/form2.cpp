@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "labels.h"
 #include "layout.h"
@@ -30,8 +31,9 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     const QColor buttonText = palette().color(QPalette::ButtonText);
 
     // From the bottom of the stacking order up: each child lies above those made before it.
-    MakeLabel(this, u"Label2"_s, u"ASCII tablica"_s, {1080, 570, 3195, 525},
-              NamedFont(u"Arial"_s, 20.25, true), QColor(192, 192, 192));
+    // The shadow, the rule and the covering layer are drawn or clicked, never read.
+    HideFromScreenReaders(MakeLabel(this, u"Label2"_s, u"ASCII tablica"_s, {1080, 570, 3195, 525},
+                                    NamedFont(u"Arial"_s, 20.25, true), QColor(192, 192, 192)));
     auto* image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
     image->setGeometry(FromTwips(QRect(300, 270, 480, 480)));
@@ -54,11 +56,13 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     SetTextColour(line, palette().color(QPalette::WindowText));
+    HideFromScreenReaders(line);
 
     lblFolia = new QLabel(this);
     lblFolia->setObjectName(u"lblFolia"_s);
     lblFolia->setGeometry(FromTwips(QRect(120, 120, 4515, 2985)));
     lblFolia->installEventFilter(this);
+    HideFromScreenReaders(lblFolia);
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)

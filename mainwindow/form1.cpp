@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "announcement.h"
 #include "charactertip.h"
 #include "fonts.h"
 #include "form2.h"
@@ -149,6 +150,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // A typed character that a field keeps out gets the desktop's usual answer.
     connect(this, &Form1::characterRefused, &QApplication::beep);
 
+    results_ = new Announcement(this);
+
     Text1->setFocus();
 }
 
@@ -201,12 +204,15 @@ bool Form1::DeliverKeyPress(Field which, std::int16_t& keyAscii)
 {
     // A failure ends the cascade where it arose; the fields keep what it had done, and the
     // user is told why. It must not travel on into Qt's event loop.
+    const bool enter = keyAscii == KeyCode::enter;
     try {
         FieldKeyPress(which, *this, conversions_, keyAscii);
     } catch (const ConversionFailure& failure) {
         showMessage(FailureMessage(failure.reason()));
         keyAscii = 0;
     }
+    if (enter)
+        AnnounceResults(which);
     return keyAscii != 0;
 }
 
@@ -342,4 +348,23 @@ void Form1::Image1Click()
         info_->raise();
         info_->activateWindow();
     }
+}
+
+void Form1::AnnounceResults(Field entered)
+{
+    // Screen readers do not speak the changes of fields that lack the focus, and the focus
+    // stays in the field where Enter was pressed: "Broj 200, binarni zapis 11001000, kraći
+    // zapis C8."
+    QStringList results;
+    for (const Field other : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
+        const QLineEdit* edit = field(other);
+        if (other == entered || edit->text().isEmpty())
+            continue;
+        QString caption = edit->accessibleName();
+        if (!results.isEmpty())
+            caption[0] = caption[0].toLower();
+        results.append(caption + u' ' + edit->text());
+    }
+    results_->Announce(results.isEmpty() ? u"Ostala polja su prazna."_s
+                                         : results.join(u", "_s) + u'.');
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class Announcement;
 class QContextMenuEvent;
 class QLabel;
 class QInputMethodEvent;
@@ -45,6 +46,8 @@ private:
     bool LetsThrough(Field field, QKeyCombination keys);
     void ShowNumberFieldMenu(Field field, const QContextMenuEvent& event);
     void Image1Click();
+    // Tells screen readers what Enter in a field wrote into the other three.
+    void AnnounceResults(Field entered);
 
     QLineEdit* field(Field field) const;
 
@@ -54,6 +57,7 @@ private:
     QLineEdit* Text3;
     QLineEdit* Text4;
     QLabel* Image1;
+    Announcement* results_;
     QPointer<Form2> info_;
     FieldConversions conversions_{*this, *this};
 };

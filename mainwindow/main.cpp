@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
     InstallQtTranslation();
     RegisterFonts();
     RegisterWindowAccessibility();
+    RegisterTextAccessibility();
     auto* form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     ShowCentred(form);

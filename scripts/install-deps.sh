@@ -16,6 +16,8 @@ packages=(
     xvfb xauth xdotool x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 at-spi2-core python3-pyatspi
     # a window manager, to see the windows framed
     openbox
+    # what a screen reader says of the windows
+    orca
     "$@"
 )
 

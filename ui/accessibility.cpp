@@ -1,8 +1,16 @@
 #include "accessibility.h"
 
+#include "announcement.h"
+
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextLayout>
+#include <QValidator>
+#include <QWidget>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +51,42 @@ QAccessibleInterface* PictureButtonInterface(const QString& className, QObject* 
     return picture->actions().isEmpty() ? nullptr : new PictureButton(picture);
 }
 
+constexpr char hiddenProperty[] = "hiddenFromScreenReaders";
+
+bool IsHidden(const QAccessibleInterface* control)
+{
+    return control->object() && control->object()->property(hiddenProperty).toBool();
+}
+
+// A window whose hidden controls are left out of its children.
+class WindowAccessibility : public QAccessibleWidget {
+public:
+    explicit WindowAccessibility(QWidget* window) : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
+
+    int childCount() const override { return Shown().size(); }
+    QAccessibleInterface* child(int index) const override { return Shown().value(index); }
+    int indexOfChild(const QAccessibleInterface* control) const override
+    {
+        const QList<QAccessibleInterface*> shown = Shown();
+        const auto found = std::find(shown.begin(), shown.end(), control);
+        return found == shown.end() ? -1 : int(found - shown.begin());
+    }
+
+private:
+    QList<QAccessibleInterface*> Shown() const
+    {
+        QList<QAccessibleInterface*> shown;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* control = QAccessibleWidget::child(i);
+            if (control && !IsHidden(control))
+                shown.append(control);
+        }
+        return shown;
+    }
+};
+
 } // namespace
 
 void RegisterWindowAccessibility()
@@ -50,8 +94,225 @@ void RegisterWindowAccessibility()
     QAccessible::installFactory([](const QString& className, QObject* object) {
         QAccessibleInterface* window = nullptr;
         if ((className == u"Form1"_s || className == u"Form2"_s) && object->isWidgetType())
-            window = new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+            window = new WindowAccessibility(static_cast<QWidget*>(object));
         return window;
     });
     QAccessible::installFactory(PictureButtonInterface);
+}
+
+void HideFromScreenReaders(QWidget* control)
+{
+    control->setProperty(hiddenProperty, true);
+}
+
+namespace {
+
+// A line edit as Qt 6.4 presents it to screen readers, but for its text attributes: one
+// run without attributes covers the whole text.
+class LineEditAccessibility : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessibility(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(u"textChanged(QString)"_s);
+        addControllingSignal(u"returnPressed()"_s);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text which) const override
+    {
+        QString text = which == QAccessible::Value ? edit()->displayText() : QString();
+        if (text.isEmpty())
+            text = QAccessibleWidget::text(which);
+        if (text.isEmpty() && which == QAccessible::Description)
+            text = edit()->placeholderText();
+        return text;
+    }
+
+    void setText(QAccessible::Text which, const QString& text) override
+    {
+        if (which != QAccessible::Value) {
+            QAccessibleWidget::setText(which, text);
+            return;
+        }
+        QString accepted = text;
+        int position = 0;
+        if (edit()->validator() &&
+            edit()->validator()->validate(accepted, position) != QValidator::Acceptable)
+            return;
+        edit()->setText(accepted);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.readOnly = edit()->isReadOnly();
+        state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+        state.selectableText = true;
+        return state;
+    }
+
+    // Orca joins the runs into the line it speaks; runs of no length made it one character
+    // short.
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return {};
+        return edit()->displayText().mid(startOffset, endOffset - startOffset);
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(AtCursor(offset), boundary, startOffset,
+                                                          endOffset);
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(AtCursor(offset), boundary, startOffset,
+                                                         endOffset);
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(AtCursor(offset), boundary, startOffset,
+                                                      endOffset);
+    }
+
+    int characterCount() const override { return int(edit()->displayText().size()); }
+
+    // Where the character's cell lies along the laid-out text, from the field's top-left
+    // corner, as Qt's own line edit reports it.
+    QRect characterRect(int offset) const override
+    {
+        const QString character = text(offset, offset + 1);
+        if (character.isEmpty())
+            return {};
+        QTextLayout layout(edit()->displayText(), edit()->font());
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setTextDirection(edit()->layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QFontMetrics metrics(edit()->font());
+        const QPoint topLeft(int(line.cursorToX(offset)), edit()->textMargins().top());
+        return {edit()->mapToGlobal(topLeft),
+                QSize(metrics.horizontalAdvance(character), metrics.height())};
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+
+    void selection(int index, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (index != 0)
+            return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = *startOffset + int(edit()->selectedText().size());
+    }
+
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+
+    void setSelection(int index, int startOffset, int endOffset) override
+    {
+        if (index == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+
+    void insertText(int offset, const QString& text) override
+    {
+        edit()->setText(edit()->text().insert(offset, text));
+    }
+
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    // Offset -2 stands for the cursor's position.
+    int AtCursor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+};
+
+// An announcement, which screen readers speak as it appears.
+class AnnouncementAccessibility : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessibility(Announcement* announcement)
+        : QAccessibleWidget(announcement, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text which) const override
+    {
+        if (which == QAccessible::Name)
+            return static_cast<Announcement*>(widget())->text();
+        return QAccessibleWidget::text(which);
+    }
+};
+
+} // namespace
+
+void RegisterTextAccessibility()
+{
+    QAccessible::installFactory([](const QString& className, QObject* object) {
+        QAccessibleInterface* text = nullptr;
+        if (className == u"QLineEdit"_s)
+            text = new LineEditAccessibility(static_cast<QLineEdit*>(object));
+        else if (className == u"Announcement"_s)
+            text = new AnnouncementAccessibility(static_cast<Announcement*>(object));
+        return text;
+    });
 }

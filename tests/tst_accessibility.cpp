@@ -1,0 +1,263 @@
+#include "accessibility.h"
+#include "boxwatcher.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form2.h"
+#include "layout.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAccessibleInterface* NotificationOf(QWidget* window)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        if (accessible->child(i)->role() == QAccessible::Notification)
+            return accessible->child(i);
+    }
+    return nullptr;
+}
+
+// Everything that a screen reader can ask of a line edit's interface but its attribute
+// runs, one line each, with places relative to the field.
+QStringList Answers(QLineEdit* edit)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    const QAccessible::State state = accessible->state();
+    const QPoint origin = edit->mapToGlobal(QPoint(0, 0));
+    QStringList answers{
+        u"role %1"_s.arg(accessible->role()),
+        u"name %1, description %2, value %3"_s.arg(accessible->text(QAccessible::Name),
+                                                   accessible->text(QAccessible::Description),
+                                                   accessible->text(QAccessible::Value)),
+        u"editable %1 readOnly %2 selectable %3 password %4 focusable %5"_s.arg(state.editable)
+            .arg(state.readOnly)
+            .arg(state.selectableText)
+            .arg(state.passwordEdit)
+            .arg(state.focusable),
+        u"editable text %1"_s.arg(accessible->editableTextInterface() != nullptr),
+        u"actions %1"_s.arg(accessible->actionInterface()
+                                ? accessible->actionInterface()->actionNames().join(u',')
+                                : QString()),
+        u"count %1, text '%2', cursor %3"_s.arg(text->characterCount())
+            .arg(text->text(0, text->characterCount()))
+            .arg(text->cursorPosition()),
+    };
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    answers << u"selections %1: %2-%3"_s.arg(text->selectionCount()).arg(start).arg(end);
+    QList<int> offsets{-2};
+    for (int offset = 0; offset < text->characterCount(); ++offset)
+        offsets << offset;
+    for (const int offset : offsets) {
+        // Qt 6.4's own word and line boundaries can loop for ever; characters are asked.
+        for (const auto boundary : {QAccessible::CharBoundary}) {
+            QString at = text->textAtOffset(offset, boundary, &start, &end);
+            answers << u"at %1/%2: '%3' %4-%5"_s.arg(offset).arg(boundary).arg(at).arg(start).arg(
+                end);
+            at = text->textBeforeOffset(offset, boundary, &start, &end);
+            answers
+                << u"before %1/%2: '%3' %4-%5"_s.arg(offset).arg(boundary).arg(at).arg(start).arg(
+                       end);
+            at = text->textAfterOffset(offset, boundary, &start, &end);
+            answers
+                << u"after %1/%2: '%3' %4-%5"_s.arg(offset).arg(boundary).arg(at).arg(start).arg(
+                       end);
+        }
+        const QRect cell = text->characterRect(offset);
+        answers << u"cell %1: %2,%3 %4x%5"_s.arg(offset)
+                       .arg(cell.isNull() ? 0 : cell.x() - origin.x())
+                       .arg(cell.isNull() ? 0 : cell.y() - origin.y())
+                       .arg(cell.width())
+                       .arg(cell.height());
+    }
+    for (int x = 0; x < edit->width(); x += 7)
+        answers << u"at x %1: %2"_s.arg(x).arg(text->offsetAtPoint(origin + QPoint(x, 10)));
+    return answers;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fieldsKeepQtsLineEditAnswers_data();
+    void fieldsKeepQtsLineEditAnswers();
+    void oneAttributeRunCoversAFieldsText_data();
+    void oneAttributeRunCoversAFieldsText();
+    void enterAnnouncesTheOtherFields_data();
+    void enterAnnouncesTheOtherFields();
+    void infoWindowShowsEachTextOnce();
+
+private:
+    // A line edit whose interface Qt made, before the program's own was installed.
+    std::unique_ptr<QLineEdit> qtsEdit;
+};
+
+void TestAccessibility::initTestCase()
+{
+    RegisterFonts();
+    RegisterWindowAccessibility();
+    qtsEdit = std::make_unique<QLineEdit>();
+    QVERIFY(QAccessible::queryAccessibleInterface(qtsEdit.get())->textInterface());
+    RegisterTextAccessibility();
+}
+
+void TestAccessibility::fieldsKeepQtsLineEditAnswers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+
+    QTest::newRow("empty") << QString() << 0 << -1 << 0;
+    QTest::newRow("'Č', cursor at its end") << u"Č"_s << 1 << -1 << 0;
+    QTest::newRow("'200', all selected as Tab leaves it") << u"200"_s << 3 << 0 << 3;
+    QTest::newRow("'11001000', cursor at the start") << u"11001000"_s << 0 << -1 << 0;
+    QTest::newRow("'a -.,čŽ', words, part selected") << u"a -.,čŽ"_s << 2 << 2 << 3;
+}
+
+void TestAccessibility::fieldsKeepQtsLineEditAnswers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+
+    QWidget window;
+    window.resize(300, 100);
+    auto* ours = new QLineEdit(&window);
+    qtsEdit->setParent(&window);
+    const auto release = qScopeGuard([this] { qtsEdit->setParent(nullptr); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QLineEdit* edit : {ours, qtsEdit.get()}) {
+        edit->setGeometry(10, 10, 120, 33);
+        edit->setFont(NamedFont(u"Verdana"_s, 15.75, false));
+        edit->setAccessibleName(u"Broj"_s);
+        edit->setToolTip(u"ASCII broj znaka (32 do 255)."_s);
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+        if (selectionStart >= 0)
+            edit->setSelection(selectionStart, selectionLength);
+    }
+
+    QCOMPARE(Answers(ours), Answers(qtsEdit.get()));
+}
+
+void TestAccessibility::oneAttributeRunCoversAFieldsText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Text1 'Č'") << u"Text1"_s << u"Č"_s;
+    QTest::newRow("Text2 '200'") << u"Text2"_s << u"200"_s;
+    QTest::newRow("Text3 '11001000'") << u"Text3"_s << u"11001000"_s;
+    QTest::newRow("Text4 empty") << u"Text4"_s << QString();
+}
+
+void TestAccessibility::oneAttributeRunCoversAFieldsText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+
+    Form1 form;
+    auto* edit = form.findChild<QLineEdit*>(field);
+    edit->setText(text);
+    QAccessibleTextInterface* accessible =
+        QAccessible::queryAccessibleInterface(edit)->textInterface();
+    for (int offset = 0; offset <= text.size(); ++offset) {
+        int start = -1;
+        int end = -1;
+        QCOMPARE(accessible->attributes(offset, &start, &end), QString());
+        QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+    }
+}
+
+void TestAccessibility::enterAnnouncesTheOtherFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("announced");
+
+    QTest::newRow("Text1 'Č'") << u"Text1"_s << u"Č"_s
+                               << u"Broj 200, binarni zapis 11001000, kraći zapis C8."_s;
+    QTest::newRow("Text2 '200'") << u"Text2"_s << u"200"_s
+                                 << u"Znak Č, binarni zapis 11001000, kraći zapis C8."_s;
+    QTest::newRow("Text3 '11001000'")
+        << u"Text3"_s << u"11001000"_s << u"Znak Č, broj 200, kraći zapis C8."_s;
+    QTest::newRow("Text4 'C8'") << u"Text4"_s << u"C8"_s
+                                << u"Znak Č, broj 200, binarni zapis 11001000."_s;
+    QTest::newRow("Text2 '1000', out of range: only the binary field is written")
+        << u"Text2"_s << u"1000"_s << u"Binarni zapis 1111101000."_s;
+    QTest::newRow("Text1 empty") << u"Text1"_s << QString() << u"Ostala polja su prazna."_s;
+}
+
+void TestAccessibility::enterAnnouncesTheOtherFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, announced);
+
+    Form1 form;
+    ShowCentred(&form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface* notification = NotificationOf(&form);
+    QVERIFY(notification);
+    QVERIFY(notification->state().invisible);
+
+    auto* edit = form.findChild<QLineEdit*>(field);
+    edit->setFocus();
+    for (const QChar character : typed)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    BoxWatcher watcher(&form);
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    QCOMPARE(notification->text(QAccessible::Name), announced);
+    QVERIFY(!notification->state().invisible);
+    QCOMPARE(form.focusWidget(), edit);
+    // Shown, the announcement changes no pixel: the window looks as it would without it.
+    const QImage withAnnouncement = form.grab().toImage();
+    static_cast<QWidget*>(notification->object())->hide();
+    QCOMPARE(withAnnouncement, form.grab().toImage());
+}
+
+void TestAccessibility::infoWindowShowsEachTextOnce()
+{
+    Form2 info;
+    info.setAttribute(Qt::WA_DeleteOnClose, false);
+    info.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&info));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&info);
+    QStringList children;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        QCOMPARE(window->indexOfChild(child), i);
+        children << u"%1 '%2'"_s.arg(child->role()).arg(child->text(QAccessible::Name));
+    }
+    const QStringList expected{
+        u"%1 ''"_s.arg(QAccessible::Graphic),
+        u"%1 'ASCII tablica'"_s.arg(QAccessible::StaticText),
+        u"%1 'Pogram za pretvaranje (konverziju) alfanumeričkog znaka u ASCII broj, binarni i "
+        u"kraći zapis. Pretvorba radi u svim smjerovima.\nOgraničenje: ASCII brojevi u rasponu "
+        u"32 - 255.'"_s.arg(QAccessible::StaticText),
+        u"%1 'Znakovi © 2026'"_s.arg(QAccessible::StaticText),
+    };
+    QCOMPARE(children, expected);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
