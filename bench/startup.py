@@ -5,16 +5,31 @@ Qt Widgets window, KDE's kcharselect and GNOME's gucharmap. Runs are interleaved
 (A B C D A B C D ...) after a warm-up, under a private Xvfb and session bus, with a private
 HOME kept across runs.
 
-Usage: startup.py BUILD-DIR [ROUNDS]"""
+With --callgrind it also counts each program's instructions up to its first frame under
+valgrind's callgrind (bench/mapwait --first-frame ends the program as soon as its first
+drawing reaches the X server), and checks the start-up targets on instructions and memory.
+--also NAME=PROGRAM adds a program to compare, such as an older build of this one.
 
+Usage: startup.py BUILD-DIR [ROUNDS] [--callgrind] [--also NAME=PROGRAM]..."""
+
+import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
-import sys
+import tempfile
 
-build = os.path.abspath(sys.argv[1])
-rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+parser = argparse.ArgumentParser()
+parser.add_argument("build")
+parser.add_argument("rounds", nargs="?", type=int, default=9)
+parser.add_argument("--callgrind", action="store_true")
+parser.add_argument("--also", action="append", default=[], metavar="NAME=PROGRAM")
+args = parser.parse_args()
+
+build = os.path.abspath(args.build)
+rounds = args.rounds
+callgrind_runs = 3
 mapwait = os.path.join(build, "bench", "mapwait")
 programs = [
     ("ascii-tablica", [os.path.join(build, "mainwindow", "ascii-tablica")]),
@@ -22,6 +37,9 @@ programs = [
     ("kcharselect", [shutil.which("kcharselect") or "kcharselect"]),
     ("gucharmap", [shutil.which("gucharmap") or "gucharmap"]),
 ]
+for extra in args.also:
+    name, _, program = extra.partition("=")
+    programs.append((name, [os.path.abspath(program)]))
 
 home = os.path.join(build, "bench-home")
 runtime = os.path.join(home, "runtime")
@@ -45,6 +63,17 @@ def measure(command):
     return float(out[0]), int(out[1]) / 1024, int(out[2]) / 1024
 
 
+def instructions(command):
+    """Instructions from the program's first one to its first frame, all threads."""
+    with tempfile.TemporaryDirectory() as folder:
+        counts = os.path.join(folder, "callgrind.out")
+        subprocess.run([mapwait, "--first-frame", "valgrind", "--tool=callgrind",
+                        f"--callgrind-out-file={counts}", *command], env=env,
+                       capture_output=True, check=True)
+        with open(counts) as data:
+            return int(re.search(r"^summary: (\d+)", data.read(), re.M).group(1))
+
+
 try:
     for _, command in programs:  # warm-up: first runs write caches
         measure(command)
@@ -52,40 +81,65 @@ try:
     for _ in range(rounds):
         for name, command in programs:
             results[name].append(measure(command))
+    counts = {name: [] for name, _ in programs}
+    for _ in range(callgrind_runs if args.callgrind else 0):
+        for name, command in programs:
+            counts[name].append(instructions(command))
 finally:
     bus.terminate()
     xvfb.terminate()
 
-ours = results["ascii-tablica"]
-ours_ms = statistics.median(r[0] for r in ours)
-ours_peak = statistics.median(r[1] for r in ours)
-ours_anon = statistics.median(r[2] for r in ours)
+medians = {}
+for name, _ in programs:
+    medians[name] = tuple(statistics.median(r[i] for r in results[name]) for i in range(3))
+ours_ms, ours_peak, ours_anon = medians["ascii-tablica"]
 print(f"{rounds} interleaved runs each after a warm-up; medians, with min and max.\n")
 print("| Program | Time to mapped window (ms) | min | max | Peak RSS (MiB) "
       "| Private anonymous (MiB) | Time ÷ ours | Peak ÷ ours | Private ÷ ours |")
 print("|---|---|---|---|---|---|---|---|---|")
-medians = {}
 for name, _ in programs:
     times = [r[0] for r in results[name]]
-    peak = statistics.median(r[1] for r in results[name])
-    anon = statistics.median(r[2] for r in results[name])
-    medians[name] = (statistics.median(times), peak, anon)
-    print(f"| {name} | {statistics.median(times):.1f} | {min(times):.1f} | {max(times):.1f} "
-          f"| {peak:.1f} | {anon:.1f} | {statistics.median(times) / ours_ms:.2f} "
+    ms, peak, anon = medians[name]
+    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} "
+          f"| {peak:.1f} | {anon:.1f} | {ms / ours_ms:.2f} "
           f"| {peak / ours_peak:.2f} | {anon / ours_anon:.2f} |")
 
-faster_peer = min(medians["kcharselect"][0], medians["gucharmap"][0])
+bare = medians["bare Qt window"]
+gucharmap = medians["gucharmap"]
+faster_peer = min(medians["kcharselect"][0], gucharmap[0])
 targets = [
     ("time at most a third of the faster peer's", ours_ms <= faster_peer / 3,
      f"{ours_ms:.1f} ms vs {faster_peer / 3:.1f} ms"),
-    ("time at most 1.25 x the bare Qt window's", ours_ms <= 1.25 * medians["bare Qt window"][0],
-     f"{ours_ms:.1f} ms vs {1.25 * medians['bare Qt window'][0]:.1f} ms"),
+    ("time at most 1.25 x the bare Qt window's", ours_ms <= 1.25 * bare[0],
+     f"{ours_ms:.1f} ms vs {1.25 * bare[0]:.1f} ms"),
     ("peak memory below both peers'",
-     ours_peak < min(medians["kcharselect"][1], medians["gucharmap"][1]),
-     f"{ours_peak:.1f} MiB vs {min(medians['kcharselect'][1], medians['gucharmap'][1]):.1f} MiB"),
-    ("private memory at most half of gucharmap's", ours_anon <= medians["gucharmap"][2] / 2,
-     f"{ours_anon:.1f} MiB vs {medians['gucharmap'][2] / 2:.1f} MiB"),
+     ours_peak < min(medians["kcharselect"][1], gucharmap[1]),
+     f"{ours_peak:.1f} MiB vs {min(medians['kcharselect'][1], gucharmap[1]):.1f} MiB"),
+    ("private memory at most half of gucharmap's", ours_anon <= gucharmap[2] / 2,
+     f"{ours_anon:.1f} MiB vs {gucharmap[2] / 2:.1f} MiB"),
 ]
+
+if args.callgrind:
+    instructions_median = {name: statistics.median(counts[name]) for name, _ in programs}
+    ours_ir = instructions_median["ascii-tablica"]
+    bare_ir = instructions_median["bare Qt window"]
+    print(f"\nInstructions to the first frame under callgrind, median of {callgrind_runs} "
+          "runs each (all threads, from the first instruction).\n")
+    print("| Program | Instructions (M) | min | max | ÷ bare Qt window |")
+    print("|---|---|---|---|---|")
+    for name, _ in programs:
+        print(f"| {name} | {instructions_median[name] / 1e6:.1f} "
+              f"| {min(counts[name]) / 1e6:.1f} | {max(counts[name]) / 1e6:.1f} "
+              f"| {instructions_median[name] / bare_ir:.2f} |")
+    targets += [
+        ("instructions to the first frame at most 1.12 x the bare Qt window's",
+         ours_ir <= 1.12 * bare_ir, f"{ours_ir / 1e6:.1f} M vs {1.12 * bare_ir / 1e6:.1f} M"),
+        ("private memory at most 1.1 x the bare Qt window's", ours_anon <= 1.1 * bare[2],
+         f"{ours_anon:.2f} MiB vs {1.1 * bare[2]:.2f} MiB"),
+        ("peak memory below gucharmap's", ours_peak < gucharmap[1],
+         f"{ours_peak:.1f} MiB vs {gucharmap[1]:.1f} MiB"),
+    ]
+
 print("\n| Target | Met | Figures |\n|---|---|---|")
 for what, met, figures in targets:
     print(f"| {what} | {'yes' if met else 'no'} | {figures} |")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the start-up benchmark (bench/startup.py): installs the peers it compares with
-# (kcharselect, gucharmap) and what it builds with, builds the program in Release, and
-# prints the table. Usage: bench/startup.sh [ROUNDS]
+# (kcharselect, gucharmap) and what it builds and counts with, builds the program in Release,
+# and prints the tables. Usage: bench/startup.sh [ROUNDS] [--callgrind] [--also NAME=PROGRAM]...
+# (--callgrind adds the instructions to the first frame under valgrind's callgrind).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh kcharselect gucharmap libx11-dev
+scripts/install-deps.sh kcharselect gucharmap libx11-dev libxdamage-dev valgrind
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --target ascii-tablica bare_qt mapwait
-/usr/bin/python3 bench/startup.py build-bench "${1:-9}"
+/usr/bin/python3 bench/startup.py build-bench "$@"

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "announcement.h"
+#include "background.h"
 #include "charactertip.h"
 #include "fonts.h"
 #include "form2.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,17 +65,6 @@ void OpenContextMenuAtCursor(QLineEdit* edit)
     QCoreApplication::sendEvent(edit, &menu);
 }
 
-// The background picture as far as the window shows it: its bottom rows lie below the
-// window and are never seen, so they are not decoded. On a screen of twice the density its
-// version with twice the pixels is read.
-QImage Background(QSize client, qreal ratio)
-{
-    qreal scale = 1;
-    QImageReader reader(qt_findAtNxFile(u":/assets/background.jpg"_s, ratio, &scale));
-    reader.setClipRect(QRect(QPoint(0, 0), reader.size().boundedTo(client * scale)));
-    return reader.read();
-}
-
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -85,7 +74,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(6015, 3315)));
     DropMaximiseButton(this);
-    background_ = Background(size(), devicePixelRatioF());
+    background_ = BackgroundPicture(devicePixelRatioF());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     // The fields' font, set before any child is made so that each field is made with it.
@@ -108,6 +97,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
     MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
 
+    // A new QLineEdit lays out its empty text once in the application's font before it takes
+    // its own. The fields' font stands in as the application's while they are made, so that
+    // layout needs no other face: a default "Sans Serif", which no font is named, would cost a
+    // search through every installed font and a face that is never drawn.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(fieldFont);
     const QString codePage = u" Kodovi su iz kodne stranice Windows-1250."_s;
     Text1 = MakeField(this, u"Text1"_s, u"Znak"_s, u"Znak."_s + codePage, {480, 1350, 585, 495},
                       darkBlue);
@@ -118,6 +113,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Text4 = MakeField(this, u"Text4"_s, u"Kraći zapis"_s,
                       u"Heksadekadski (kraći) zapis ASCII broja."_s + codePage,
                       {4260, 1350, 1185, 495}, purple);
+    QGuiApplication::setFont(applicationFont);
     for (QLineEdit* edit : {Text1, Text2, Text3, Text4})
         edit->installEventFilter(this);
     // The character field's tooltip names its character in the encodings people mix up;

@@ -772,6 +772,15 @@ void TestForm1::backgroundPicture()
         QCOMPARE(image.pixelColor(400, y), buttonFace);
     // Top left is the picture's white, well away from any control.
     QCOMPARE(image.pixelColor(1, 1), QColor(Qt::white));
+
+    // Under the controls, the window draws the tree's JPEG as Qt decodes it, pixel for pixel.
+    QImage own(form->size(), QImage::Format_RGB32);
+    form->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const QImage jpeg =
+        QImage(QStringLiteral(ASSETS_DIR "/background.jpg")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!jpeg.isNull(), "the JPEG reader could not read assets/background.jpg");
+    const QRect shown = jpeg.rect() & own.rect();
+    QCOMPARE(own.copy(shown), jpeg.copy(shown));
 }
 
 void TestForm1::clicksOutsideTheQuestionMarkDoNothing()

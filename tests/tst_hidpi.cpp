@@ -37,11 +37,12 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels_data()
     QTest::addColumn<QRect>("place");
     QTest::addColumn<QString>("picture");
 
-    // Each place in the window's own pixels, away from any control above the picture.
-    QTest::newRow("Form1 background, top left")
-        << u"Form1"_s << QRect(0, 0, 30, 60) << u":/assets/background@2x.jpg"_s;
+    // Each place in the window's own pixels, away from any control above the picture. The
+    // program carries the background decoded; it is compared with the JPEG in the tree.
+    const QString background = QStringLiteral(ASSETS_DIR "/background@2x.jpg");
+    QTest::newRow("Form1 background, top left") << u"Form1"_s << QRect(0, 0, 30, 60) << background;
     QTest::newRow("Form1 background, under the mark")
-        << u"Form1"_s << QRect(0, 125, 160, 96) << u":/assets/background@2x.jpg"_s;
+        << u"Form1"_s << QRect(0, 125, 160, 96) << background;
     QTest::newRow("Form1 Image1 '?'")
         << u"Form1"_s << QRect(376, 2, 24, 24) << u":/assets/question@2x.png"_s;
     QTest::newRow("Form2 Image1 icon")
