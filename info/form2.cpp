@@ -37,7 +37,7 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     auto* image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
     image->setGeometry(FromTwips(QRect(300, 270, 480, 480)));
-    image->setPixmap(Picture(u":/assets/icon.png"_s, this));
+    image->setPixmap(Picture(u"icon.png"_s, this));
     MakeLabel(this, u"Label1"_s, u"ASCII tablica"_s, {1050, 540, 3195, 525},
               NamedFont(u"Arial"_s, 20.25, true), QColor(0, 0, 255));
     MakeLabel(this, u"Label3"_s,

@@ -1,7 +1,6 @@
 #include "form1.h"
 
 #include "announcement.h"
-#include "background.h"
 #include "charactertip.h"
 #include "fonts.h"
 #include "form2.h"
@@ -74,7 +73,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(6015, 3315)));
     DropMaximiseButton(this);
-    background_ = BackgroundPicture(devicePixelRatioF());
+    background_ = PictureImage(u"background.jpg"_s, devicePixelRatioF());
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     // The fields' font, set before any child is made so that each field is made with it.
@@ -138,7 +137,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->addAction(openInfo);
     Image1->setObjectName(u"Image1"_s);
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
-    Image1->setPixmap(Picture(u":/assets/question.png"_s, this));
+    Image1->setPixmap(Picture(u"question.png"_s, this));
     Image1->setAccessibleName(u"Info"_s);
     Image1->setToolTip(u"Info"_s);
     Image1->installEventFilter(this);

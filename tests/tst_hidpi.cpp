@@ -38,15 +38,16 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels_data()
     QTest::addColumn<QString>("picture");
 
     // Each place in the window's own pixels, away from any control above the picture. The
-    // program carries the background decoded; it is compared with the JPEG in the tree.
-    const QString background = QStringLiteral(ASSETS_DIR "/background@2x.jpg");
-    QTest::newRow("Form1 background, top left") << u"Form1"_s << QRect(0, 0, 30, 60) << background;
+    // program carries its pictures decoded; they are compared with the files in the tree.
+    const QString assets = QStringLiteral(ASSETS_DIR);
+    QTest::newRow("Form1 background, top left")
+        << u"Form1"_s << QRect(0, 0, 30, 60) << assets + u"/background@2x.jpg"_s;
     QTest::newRow("Form1 background, under the mark")
-        << u"Form1"_s << QRect(0, 125, 160, 96) << background;
+        << u"Form1"_s << QRect(0, 125, 160, 96) << assets + u"/background@2x.jpg"_s;
     QTest::newRow("Form1 Image1 '?'")
-        << u"Form1"_s << QRect(376, 2, 24, 24) << u":/assets/question@2x.png"_s;
+        << u"Form1"_s << QRect(376, 2, 24, 24) << assets + u"/question@2x.png"_s;
     QTest::newRow("Form2 Image1 icon")
-        << u"Form2"_s << QRect(20, 18, 32, 32) << u":/assets/icon@2x.png"_s;
+        << u"Form2"_s << QRect(20, 18, 32, 32) << assets + u"/icon@2x.png"_s;
 }
 
 void TestHiDpi::picturesAreDrawnWithTheirOwnPixels()
@@ -65,7 +66,8 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels()
     // enlarged from the picture for 96 dpi.
     const QImage expected(picture);
     QVERIFY(!expected.isNull());
-    const QPoint origin = picture.contains(u"background"_s) ? 2 * place.topLeft() : QPoint();
+    const QPoint origin =
+        picture.endsWith(u"/background@2x.jpg"_s) ? 2 * place.topLeft() : QPoint();
     int compared = 0, differing = 0;
     for (int y = 0; y < 2 * place.height(); ++y) {
         for (int x = 0; x < 2 * place.width(); ++x) {

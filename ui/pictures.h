@@ -1,14 +1,21 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QString>
 
 class QWidget;
 
 // The program icon at every size drawn for it, from 16 to 256 px: the windows' icon.
 QIcon ProgramIcon();
 
-// A PNG picture of the resources as sharp as the screen that widget is on can show it: its
-// name@2x version with twice the pixels where the screen has twice the density. Both windows
-// read their pictures through these two, by Qt's PNG reader alone.
-QPixmap Picture(const QString& resource, const QWidget* widget);
+// A picture of assets/ by its file name ("question.png"), as sharp as a screen of that
+// device pixel ratio can show it: its name@2x version with twice the pixels where the ratio
+// is above 1, as Qt picks name@2x. The pictures are decoded when the program is built, and
+// the image reads them where the program holds them, without a copy.
+QImage PictureImage(const QString& name, qreal devicePixelRatio);
+
+// The same picture as a pixmap, as sharp as the screen that widget is on can show it. Both
+// windows take their pictures from these.
+QPixmap Picture(const QString& name, const QWidget* widget);
