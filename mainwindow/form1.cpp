@@ -98,8 +98,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     // A new QLineEdit lays out its empty text once in the application's font before it takes
     // its own. The fields' font stands in as the application's while they are made, so that
-    // layout needs no other face: a default "Sans Serif", which no font is named, would cost a
-    // search through every installed font and a face that is never drawn.
+    // layout needs no other face: for the default "Sans Serif", a name that no installed font
+    // has, Qt would search every installed font and load a face that is never drawn.
     const QFont applicationFont = QGuiApplication::font();
     QGuiApplication::setFont(fieldFont);
     const QString codePage = u" Kodovi su iz kodne stranice Windows-1250."_s;
