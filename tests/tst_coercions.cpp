@@ -5,20 +5,64 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <iconv.h>
 #include <limits>
 #include <optional>
 #include <random>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// glibc's converter, as an independent reference for the program's own table.
-class Iconv {
+#ifdef Q_OS_WIN
+
+// Windows' own converter, as an independent reference for the program's own table; it
+// gives the five codes that the code page leaves undefined as the C1 control characters.
+class SystemConverter {
 public:
-    Iconv(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Iconv() { iconv_close(handle_); }
+    SystemConverter(const char* to, const char* from)
+        : from_(std::string(from) == "CP1250" ? 1250 : CP_UTF8),
+          to_(std::string(to) == "CP1250" ? 1250 : CP_UTF8)
+    {
+    }
+    bool isValid() const { return IsValidCodePage(1250); }
+
+    std::optional<std::string> convert(const std::string& in) const
+    {
+        wchar_t wide[16];
+        const int length =
+            MultiByteToWideChar(from_, MB_ERR_INVALID_CHARS, in.data(), int(in.size()), wide, 16);
+        if (length == 0)
+            return std::nullopt;
+        char buffer[16];
+        BOOL usedDefault = FALSE;
+        const int written = WideCharToMultiByte(to_, to_ == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS,
+                                                wide, length, buffer, sizeof buffer, nullptr,
+                                                to_ == CP_UTF8 ? nullptr : &usedDefault);
+        if (written == 0 || usedDefault)
+            return std::nullopt;
+        return std::string(buffer, written);
+    }
+
+    static constexpr bool leavesOutUndefinedCodes = false;
+
+private:
+    UINT from_;
+    UINT to_;
+};
+
+#else
+
+// glibc's converter, as an independent reference for the program's own table; it leaves
+// out the five codes that the code page leaves undefined.
+class SystemConverter {
+public:
+    SystemConverter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+    ~SystemConverter() { iconv_close(handle_); }
     bool isValid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
 
     std::optional<std::string> convert(std::string in) const
@@ -34,9 +78,13 @@ public:
         return std::string(buffer, outPtr);
     }
 
+    static constexpr bool leavesOutUndefinedCodes = true;
+
 private:
     iconv_t handle_;
 };
+
+#endif
 
 // The largest double's exact value, written out.
 const QString largestDouble =
@@ -79,7 +127,7 @@ private slots:
     void ansiChar_data();
     void ansiChar();
     void everyCodeGoesToItsCharacterAndBack();
-    void tableAgreesWithIconv();
+    void tableAgreesWithTheSystemConverter();
     void onlyTheCodePageHasCodes();
 };
 
@@ -392,17 +440,17 @@ void TestCoercions::everyCodeGoesToItsCharacterAndBack()
         QCOMPARE(AnsiCode(AnsiChar(code)), code);
 }
 
-void TestCoercions::tableAgreesWithIconv()
+void TestCoercions::tableAgreesWithTheSystemConverter()
 {
-    const Iconv toUtf8("UTF-8", "CP1250");
-    const Iconv fromUtf8("CP1250", "UTF-8");
+    const SystemConverter toUtf8("UTF-8", "CP1250");
+    const SystemConverter fromUtf8("CP1250", "UTF-8");
     QVERIFY(toUtf8.isValid() && fromUtf8.isValid());
 
     int compared = 0;
     for (int code = 0; code <= 255; ++code) {
         const std::string byte(1, static_cast<char>(code));
-        if (IsUndefined(code)) {
-            // glibc leaves these out; the program maps them to the C1 control characters.
+        if (IsUndefined(code) && SystemConverter::leavesOutUndefinedCodes) {
+            // The program maps these to the C1 control characters.
             QCOMPARE(QString::fromStdString(AnsiChar(code)), QString(QChar(code)));
             continue;
         }
@@ -410,14 +458,14 @@ void TestCoercions::tableAgreesWithIconv()
         QCOMPARE(fromUtf8.convert(AnsiChar(code)), std::optional(byte));
         ++compared;
     }
-    QCOMPARE(compared, 251);
+    QCOMPARE(compared, SystemConverter::leavesOutUndefinedCodes ? 251 : 256);
 }
 
 void TestCoercions::onlyTheCodePageHasCodes()
 {
     // Every character of the Basic Multilingual Plane has a code exactly when it is one of
     // the 256 characters of the table.
-    const Iconv fromUtf8("CP1250", "UTF-8");
+    const SystemConverter fromUtf8("CP1250", "UTF-8");
     int withCode = 0;
     for (char32_t cp = 0; cp <= 0xFFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF)
@@ -426,7 +474,7 @@ void TestCoercions::onlyTheCodePageHasCodes()
         const bool hasCode = FailureOf([&] { AnsiCode(character); }).isEmpty();
         if (hasCode)
             ++withCode;
-        if (cp == 0 || IsUndefined(int(cp)))
+        if (cp == 0 || (IsUndefined(int(cp)) && SystemConverter::leavesOutUndefinedCodes))
             continue;
         // Compared as one byte out: iconv swallows a byte order mark as a mere signature.
         const auto converted = fromUtf8.convert(character);

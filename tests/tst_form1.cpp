@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -266,12 +267,21 @@ void TestForm1::controls()
                 fieldNames.indexOf(name));
         QCOMPARE(edit->accessibleName(), caption);
     }
+#ifdef Q_OS_WIN
+    // Windows draws the named family itself where it is installed (Wine has none of them).
+    const bool installed = QFontDatabase::hasFamily(family);
+    const bool impactInBold = false;
+#else
+    const bool installed = true;
+    // Impact, black in its regular weight, stands in as a condensed face in bold.
+    const bool impactInBold = true;
+#endif
     // The font that stands in for the named family is what draws.
     QCOMPARE(widget->font().family(), StandInFor(family));
-    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
+    if (installed)
+        QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
-    // Impact, black in its regular weight, stands in as a condensed face in bold.
-    QCOMPARE(widget->font().bold(), bold || family == u"Impact"_s);
+    QCOMPARE(widget->font().bold(), bold || (impactInBold && family == u"Impact"_s));
 }
 
 void TestForm1::makersMarkFitsItsBoxes_data()

@@ -5,6 +5,27 @@
 
 using namespace Qt::StringLiterals;
 
+#ifdef Q_OS_WIN
+
+// Windows has the named families themselves.
+
+void RegisterFonts() {}
+
+QString StandInFor(const QString& family)
+{
+    return family;
+}
+
+QFont NamedFont(const QString& family, qreal points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+#else
+
 void RegisterFonts()
 {
     // Only the bold face: the one label in Tahoma is bold.
@@ -41,3 +62,5 @@ QFont NamedFont(const QString& family, qreal points, bool bold)
     font.setBold(bold);
     return font;
 }
+
+#endif

@@ -5,7 +5,8 @@
 
 // The windows name Verdana, Arial, Tahoma and Impact, which Debian does not have. Each is
 // drawn with one font that stands in for it on every machine, so the windows look the same
-// everywhere and nobody pays for Qt's search for a missing family at start-up.
+// everywhere and nobody pays for Qt's search for a missing family at start-up. Windows has
+// the four families: there each stands for itself.
 
 // Makes the stand-ins available: Wine's Tahoma lies outside the folders fontconfig scans.
 void RegisterFonts();

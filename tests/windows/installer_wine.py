@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The NSIS installer under Wine, in the shared Wine session: a silent install (/S) for the
+current user and one for all users (/AllUsers); each time the program, its uninstaller, the
+Start-menu shortcut and the "Apps & features" entry are in place, the installed program
+starts, and the silent uninstall leaves none of it behind.
+
+Usage: installer_wine.py STATE-DIR PATH-TO-setup.exe"""
+
+import importlib.util
+import os
+import subprocess
+import sys
+import time
+
+STATE, INSTALLER = (os.path.abspath(a) for a in sys.argv[1:3])
+KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
+results = []
+
+spec = importlib.util.spec_from_file_location(
+    "wine_session", os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine-session.py"))
+session = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(session)
+ENV = session.environment(STATE)
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    results.append(bool(condition))
+
+
+def wine(*arguments, timeout=120):
+    return subprocess.run(["wine", *arguments], env=ENV, capture_output=True, timeout=timeout)
+
+
+def unix_path(windows_path):
+    result = subprocess.run(["winepath", "-u", windows_path], env=ENV, capture_output=True,
+                            text=True, timeout=60)
+    return result.stdout.strip()
+
+
+def registry(root):
+    """The values under the uninstall key, as name -> text; None without the key."""
+    result = wine("reg", "query", rf"{root}\{KEY}", "/reg:64")
+    if result.returncode != 0:
+        return None
+    values = {}
+    for line in result.stdout.decode("utf-8", "replace").splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = parts[2]
+    return values
+
+
+def expand(variable):
+    return wine("cmd", "/c", "echo", f"%{variable}%").stdout.decode().strip()
+
+
+def install_and_remove(mode, root, folder, start_menu):
+    options = ["/S"] + (["/AllUsers"] if mode == "all users" else [])
+    result = wine(INSTALLER, *options)
+    check(result.returncode == 0, f"{mode}: the silent install succeeds")
+    folder_unix, menu_unix = unix_path(folder), unix_path(start_menu)
+    exe = os.path.join(folder_unix, "ascii-tablica.exe")
+    uninstaller = os.path.join(folder_unix, "uninstall.exe")
+    shortcut = os.path.join(menu_unix, "ASCII tablica.lnk")
+    check(os.path.isfile(exe) and os.path.isfile(uninstaller),
+          f"{mode}: program and uninstaller in {folder}")
+    check(sorted(os.listdir(folder_unix)) == ["ascii-tablica.exe", "uninstall.exe"]
+          if os.path.isdir(folder_unix) else False, f"{mode}: nothing else in the folder")
+    check(os.path.isfile(shortcut), f"{mode}: the Start-menu shortcut")
+    values = registry(root) or {}
+    check(values.get("DisplayName") == "ASCII tablica" and values.get("DisplayVersion") ==
+          VERSION and values.get("Publisher") == "Znakovi",
+          f"{mode}: name, version and publisher in Apps & features ({root})")
+    check(values.get("DisplayIcon", "").lower().endswith(r"\ascii-tablica.exe,0"),
+          f"{mode}: the program's icon in Apps & features")
+    check(values.get("QuietUninstallString", "").endswith("/S"),
+          f"{mode}: a quiet uninstall command")
+
+    # The installed program starts and shows its window.
+    program = subprocess.Popen(["wine", exe], env=ENV, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    shown = False
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and not shown:
+        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^ASCII tablica$"], env=ENV, capture_output=True).returncode == 0
+        time.sleep(0.1)
+    check(shown, f"{mode}: the installed program starts")
+    program.terminate()
+    wine("taskkill", "/IM", "ascii-tablica.exe", "/F")
+    program.wait(30)
+    time.sleep(0.5)
+
+    # The uninstaller copies itself to a temporary folder and runs from there: wait for it.
+    command = values.get("QuietUninstallString", "").replace('"', "").rsplit(" ", 2)
+    result = wine(*command[:1], *command[1:])
+    check(result.returncode == 0, f"{mode}: the silent uninstall starts")
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and (os.path.exists(folder_unix) or registry(root)):
+        time.sleep(0.2)
+    check(not os.path.exists(folder_unix), f"{mode}: the program's folder is gone")
+    check(not os.path.exists(shortcut), f"{mode}: the shortcut is gone")
+    check(registry(root) is None, f"{mode}: the Apps & features entry is gone")
+
+
+def main():
+    global VERSION
+    VERSION = os.path.basename(INSTALLER).split("-")[2]
+    local = expand("LOCALAPPDATA")
+    install_and_remove("current user", "HKCU", local + r"\Programs\ASCII tablica",
+                       expand("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs")
+    install_and_remove("all users", "HKLM", expand("ProgramW6432") + r"\ASCII tablica",
+                       expand("ProgramData") + r"\Microsoft\Windows\Start Menu\Programs")
+    failed = results.count(False)
+    print(f"{results.count(True)} passed, {failed} failed")
+    return 1 if failed or not results else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""The Wine session that the Windows tests share: an Xvfb of its own, a Wine prefix in the
+build tree, and Wine's fonts in that prefix.
+
+Usage: wine-session.py start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
+"start" takes a free display (through its lock file), starts Xvfb on it, creates the
+prefix when it is missing and remembers both in STATE-DIR; "run" starts COMMAND with
+DISPLAY, WINEPREFIX and WINEDEBUG set; "stop" ends the Wine server and the X server."""
+
+import glob
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+# Spare keycodes carry the Croatian letters, so xdotool types them as real keys. Wine reads
+# the keymap when it starts, so the map is set before any Wine process runs.
+CROATIAN_KEYS = ["keycode 93 = ccaron Ccaron", "keycode 97 = cacute Cacute",
+                 "keycode 103 = dstroke Dstroke", "keycode 120 = scaron Scaron",
+                 "keycode 132 = zcaron Zcaron"]
+
+
+def environment(state):
+    env = dict(os.environ)
+    for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+        env.pop(name, None)
+    env.update(WINEPREFIX=os.path.join(state, "prefix"), WINEDEBUG="-all",
+               # No Mono or Gecko: nothing here needs them, and asking for them shows dialogs.
+               WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64", LANG="C.UTF-8")
+    display_file = os.path.join(state, "display")
+    if os.path.exists(display_file):
+        with open(display_file) as f:
+            env["DISPLAY"] = f.read().strip()
+    return env
+
+
+def wait_for(probe, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if probe():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def start_x_server(state, env):
+    first = random.randrange(100, 900)
+    for display in range(first, first + 50):
+        env["DISPLAY"] = f":{display}"
+        server = subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp"], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+
+        def answers():
+            if server.poll() is not None:
+                return True
+            try:
+                with open(f"/tmp/.X{display}-lock") as owner:
+                    mine = int(owner.read().strip()) == server.pid
+            except (OSError, ValueError):
+                return False
+            return mine and subprocess.run(["xdpyinfo"], env=env,
+                                           capture_output=True).returncode == 0
+
+        if wait_for(answers, 10) and server.poll() is None:
+            with open(os.path.join(state, "xvfb.pid"), "w") as f:
+                f.write(str(server.pid))
+            with open(os.path.join(state, "display"), "w") as f:
+                f.write(env["DISPLAY"])
+            return
+        server.kill()
+        server.wait()
+    sys.exit("no X server answered")
+
+
+def start(state):
+    os.makedirs(state, exist_ok=True)
+    stop(state)
+    env = environment(state)
+    start_x_server(state, env)
+    subprocess.run(["xmodmap", *sum((["-e", k] for k in CROATIAN_KEYS), [])], env=env,
+                   check=True)
+    prefix = env["WINEPREFIX"]
+    if not os.path.exists(os.path.join(prefix, ".complete")):
+        shutil.rmtree(prefix, ignore_errors=True)
+        started = time.monotonic()
+        subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, check=True)
+        # Wine does not look into its own data folder for fonts: Tahoma comes from there.
+        fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for font in glob.glob("/usr/share/wine/fonts/*.ttf"):
+            shutil.copy(font, fonts)
+        open(os.path.join(prefix, ".complete"), "w").close()
+        print(f"Wine prefix created in {time.monotonic() - started:.1f} s")
+    print("Wine session on display " + env["DISPLAY"])
+
+
+def stop(state):
+    env = environment(state)
+    if os.path.exists(env["WINEPREFIX"]):
+        subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+    pid_file = os.path.join(state, "xvfb.pid")
+    if os.path.exists(pid_file):
+        with open(pid_file) as f:
+            pid = int(f.read().strip())
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        os.remove(pid_file)
+    for name in ("display",):
+        path = os.path.join(state, name)
+        if os.path.exists(path):
+            os.remove(path)
+
+
+def main():
+    command, state = sys.argv[1], os.path.abspath(sys.argv[2])
+    if command == "start":
+        start(state)
+    elif command == "stop":
+        stop(state)
+    elif command == "run":
+        os.execvpe(sys.argv[3], sys.argv[3:], environment(state))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
