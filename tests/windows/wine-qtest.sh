@@ -12,5 +12,7 @@ python3 "$(dirname "$0")/wine-session.py" run "$state" wine "$suite" "$@" -o "$r
     >/dev/null 2>&1
 status=$?
 cat "$report"
+# A suite that stopped before its report was written failed, whatever its exit code.
+grep -q '^Totals:' "$report" || status=1
 rm -f "$report"
 exit $status

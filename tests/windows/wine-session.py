@@ -30,6 +30,11 @@ def environment(state):
     env.update(WINEPREFIX=os.path.join(state, "prefix"), WINEDEBUG="-all",
                # No Mono or Gecko: nothing here needs them, and asking for them shows dialogs.
                WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64", LANG="C.UTF-8")
+    # Wine keeps the host's QT_ variables from Windows programs and hands them WINEQT_ ones
+    # under the QT_ name instead.
+    for name, value in os.environ.items():
+        if name.startswith("QT_"):
+            env["WINE" + name] = value
     display_file = os.path.join(state, "display")
     if os.path.exists(display_file):
         with open(display_file) as f:
