@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal build, the
 # Debian package and its checks, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the fuzz targets. Each build is a preset of CMakePresets.json.
+# UndefinedBehaviorSanitizer, the fuzz targets (each build a preset of CMakePresets.json),
+# and the Windows build under Wine. ASCII_TABLICA_SKIP_WINDOWS=1 leaves the Windows part
+# out, for a quick loop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +28,9 @@ cmake --preset fuzz
 cmake --build --preset fuzz
 ctest --preset fuzz -j "$jobs" |
     grep -E --line-buffered 'Test +#|stat::number_of_executed_units|tests (passed|failed)|FAILED|broken:|ERROR|SUMMARY'
+
+if [ "${ASCII_TABLICA_SKIP_WINDOWS:-0}" != 1 ]; then
+    echo "== The Windows build (MinGW-w64, static Qt) and its tests under Wine"
+    ASCII_TABLICA_JOBS="$jobs" scripts/build-windows.sh
+    ctest --test-dir build-windows --output-on-failure -j "$jobs"
+fi
