@@ -72,8 +72,9 @@ def clipboard():
 
 
 def set_clipboard(text):
+    # xclip stays behind to serve the text: it must not hold the test's output open.
     subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=ENV, input=text.encode(),
-                   check=True, timeout=10)
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=10)
 
 
 def copied(*keys):
