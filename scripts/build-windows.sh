@@ -13,7 +13,9 @@ scripts/install-deps.sh g++-mingw-w64-x86-64-posix nsis wine wine64 xclip imagem
 qt=$(scripts/windows-qt.sh)
 jobs=${ASCII_TABLICA_JOBS:-$(nproc)}
 
+# -O2 as on Linux: at -O3 GCC 12 warns falsely (-Wrestrict) inside std::string.
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DASCII_TABLICA_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 cmake --build build-windows --parallel "$jobs"
