@@ -298,6 +298,14 @@ void TestForm1::makersMarkFitsItsBoxes()
     // The halves stand one pixel apart: one that overflows its box runs into the other.
     auto* label = form->findChild<QLabel*>(name);
     QVERIFY(label);
+#ifdef Q_OS_WIN
+    // The fit holds for the family asked for; where Windows lacks it (Wine has no Impact),
+    // a font of other widths draws the mark.
+    const QString drawing = QFontInfo(label->font()).family();
+    if (drawing != label->font().family())
+        QSKIP(qPrintable(
+            u"%1 is not installed here; %2 draws it"_s.arg(label->font().family(), drawing)));
+#endif
     const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
     QVERIFY2(width <= label->width(),
              qPrintable(u"\"%1\" is %2 px wide in a %3 px box"_s.arg(label->text())

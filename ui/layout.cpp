@@ -19,6 +19,10 @@ void Centre(QWidget* window)
 
 void ShowCentred(QWidget* window)
 {
+#ifdef Q_OS_WIN
+    // Windows knows a window's frame as soon as its native window exists: centred framed.
+    window->winId();
+#endif
     Centre(window);
     window->show();
     // A window manager frames a window only once it is shown, so it was centred without

@@ -2,24 +2,26 @@
 """The Windows executable under Wine on Wine's own windows platform, in the shared Wine
 session: typed with real X key events (xdotool), its fields read back through the
 clipboard (Ctrl+A, Ctrl+C in the character field; Ctrl+Insert in the number fields, which
-keep Ctrl+C out), its message boxes read with Ctrl+C (which copies a Windows message box's
-title and text) and closed with Enter, and its Info window opened and closed.
+keep Ctrl+C out), its message boxes read with Ctrl+C (which copies a box's title, text and
+buttons on Windows) and closed with Enter, its windows' places checked against Windows' own
+account of their frames, and its Info window opened and closed.
 
-Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe SCREENSHOT-DIR"""
+Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-windowrect.exe SCREENSHOT-DIR"""
 
-import ctypes
 import importlib.util
 import os
 import subprocess
 import sys
-import time
 
-STATE, PROGRAM, SHOTS = (os.path.abspath(a) for a in sys.argv[1:4])
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from e2e_desktop import check, close_window, eventually, results, wait_for  # noqa: E402
+
+STATE, PROGRAM, WINDOWRECT, SHOTS = (os.path.abspath(a) for a in sys.argv[1:5])
 TIMEOUT = 30.0
-results = []
 
-spec = importlib.util.spec_from_file_location(
-    "wine_session", os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine-session.py"))
+spec = importlib.util.spec_from_file_location("wine_session",
+                                              os.path.join(HERE, "wine-session.py"))
 session = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(session)
 ENV = session.environment(STATE)
@@ -29,34 +31,25 @@ FIELDS = {1: (51, 106), 2: (114, 106), 3: (213, 106), 4: (323, 106)}
 IMAGE1 = (388, 14)
 INFO_CONTENT = (150, 100)
 SENTINEL = "-- nothing copied --"
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    results.append(bool(condition))
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.05)
-    raise TimeoutError("timed out waiting for " + what)
+# How long a copy may take to reach the clipboard before a field counts as empty (an empty
+# field copies nothing, so there is nothing to wait for).
+EMPTY_AFTER = 2.0
+SEPARATOR = "---------------------------"
 
 
 def xdotool(*arguments, check=True):
     return subprocess.run(["xdotool", *arguments], env=ENV, check=check, capture_output=True,
-                          text=True).stdout.strip()
+                          text=True, timeout=TIMEOUT).stdout.strip()
 
 
 def windows(name):
     return xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
 
 
-def one_window(name):
-    return wait_for(f"the window '{name}'", lambda: (windows(name) or [None])[0])
+def one_window(name, besides=()):
+    """The window of that title, other than those given."""
+    return wait_for(f"the window '{name}'",
+                    lambda: next((w for w in windows(name) if w not in besides), None))
 
 
 def geometry(window):
@@ -83,24 +76,35 @@ def copied(*keys):
     wait_for("the clipboard to be set", lambda: clipboard() == SENTINEL)
     xdotool("key", "--delay", "30", *keys)
     try:
-        text = wait_for("a copy", lambda: (lambda t: t if t not in (None, SENTINEL) else None)(
-            clipboard()), 3)
+        return wait_for("a copy", lambda: (lambda t: t if t not in (None, SENTINEL) else None)(
+            clipboard()), EMPTY_AFTER)
     except TimeoutError:
         return ""
-    return text
+
+
+def frame_offset(title):
+    """How far the centre of the window's frame lies from the centre of the work area, as
+    Windows (here Wine) reports both."""
+    result = subprocess.run(["wine", WINDOWRECT, title], env=ENV, capture_output=True,
+                            text=True, timeout=TIMEOUT)
+    rects = {line.split()[0]: [int(v) for v in line.split()[1:]]
+             for line in result.stdout.splitlines() if line.strip()}
+    print(f"{title}: {rects}", flush=True)
+    work, frame = rects["work"], rects["frame"]
+    return ((frame[0] + frame[2]) - (work[0] + work[2])) / 2, \
+        ((frame[1] + frame[3]) - (work[1] + work[3])) / 2
 
 
 class Program:
     def __init__(self):
+        others = windows("ASCII tablica")
         self.process = subprocess.Popen(["wine", PROGRAM], env=ENV, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        self.window = one_window("ASCII tablica")
+        self.window = one_window("ASCII tablica", others)
         xdotool("windowfocus", "--sync", self.window)
-        time.sleep(0.3)
 
     def click(self, window, point):
         xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1")
-        time.sleep(0.2)
 
     def focus_field(self, number):
         xdotool("windowfocus", "--sync", self.window)
@@ -113,7 +117,9 @@ class Program:
         return copied("Home", "shift+End", "ctrl+Insert")
 
     def fields(self):
-        return [self.field(number) for number in (1, 2, 3, 4)]
+        """The four fields' texts; the character field is read last, and stays selected."""
+        texts = {number: self.field(number) for number in (2, 3, 4, 1)}
+        return [texts[number] for number in (1, 2, 3, 4)]
 
     def clear(self):
         for number in (1, 2, 3, 4):
@@ -122,107 +128,98 @@ class Program:
 
     def type_and_enter(self, number, text):
         self.focus_field(number)
-        xdotool("type", "--delay", "20", text)
+        xdotool("type", "--delay", "10", text)
         xdotool("key", "Return")
 
     def boxes(self, count):
-        """Reads and closes the next count message boxes: (title, text) of each."""
+        """Reads and closes the next count message boxes: (title, text, buttons) of each."""
         seen = []
         for _ in range(count):
             box = wait_for("a message box", lambda: next(
                 (w for title in ("POZOR", "Pogreška") for w in windows(title)), None))
             xdotool("windowfocus", "--sync", box)
-            time.sleep(0.2)
-            report = copied("ctrl+c")
-            lines = [line.strip() for line in report.replace("\r", "").split("\n")
-                     if line.strip() and not line.startswith("---")]
-            seen.append(tuple(lines[:2]))
+            # "---\nTitle\n---\nText\n---\nButtons\n---\n", as Windows copies a box.
+            parts = copied("ctrl+c").replace("\r", "").split(SEPARATOR + "\n")
+            if len(parts) == 5:
+                seen.append((parts[1].strip(), "\n".join(
+                    line.rstrip() for line in parts[2].rstrip("\n").split("\n")),
+                    parts[3].strip()))
+            else:
+                seen.append(tuple(parts))
             xdotool("key", "Return")
-            wait_for("the box to close", lambda: box not in windows(lines[0] if lines else
-                                                                       "POZOR"), 10)
+            wait_for("the box to close", lambda: box not in windows(seen[-1][0]), 10)
         return seen
 
     def screenshot(self, name):
         os.makedirs(SHOTS, exist_ok=True)
         path = os.path.join(SHOTS, name)
-        subprocess.run(["import", "-window", self.window, path], env=ENV, check=True)
+        subprocess.run(["import", "-window", self.window, path], env=ENV, check=True,
+                       timeout=TIMEOUT)
         return path
 
 
-def close_window(window_id):
-    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
-    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                    ("pad", ctypes.c_long * 12)]
-
-    display = x11.XOpenDisplay(ENV["DISPLAY"].encode())
-    event = ClientMessage(type=33, window=int(window_id), format=32,
-                          message_type=x11.XInternAtom(display, b"WM_PROTOCOLS", 0))
-    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x11.XSendEvent(display, int(window_id), 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
-
-
-def run():
-    program = Program()
+def run(program):
     x, y, width, height = geometry(program.window)
-    print(f"main window at {x},{y}, {width}x{height} on a 1024x768 screen", flush=True)
+    print(f"main window's client area at {x},{y}, {width}x{height} on a 1024x768 screen",
+          flush=True)
     check((width, height) == (401, 221), "the main window's client area is 401x221")
+    dx, dy = frame_offset("ASCII tablica")
+    check(abs(dx) <= 2 and abs(dy) <= 2,
+          f"the main window is centred with its frame (off by {dx:+}, {dy:+})")
 
     # A character typed as a real key.
     program.type_and_enter(1, "č")
-    time.sleep(0.5)
-    print("screenshot: " + program.screenshot("ccaron-enter.png"), flush=True)
     check(program.fields() == ["č", "232", "11101000", "E8"], "'č' and Enter in Text1")
+    print("screenshot: " + program.screenshot("ccaron-enter.png"), flush=True)
 
     program.clear()
     program.type_and_enter(4, "4a")
     check(program.fields() == ["J", "74", "1001010", "4a"], "'4a' and Enter in Text4")
 
-    # A code out of range: two warnings, and only the binary form is written.
+    # A code out of range: two warnings, and the cascade of 1000 ends with Text3 alone.
     program.clear()
     program.type_and_enter(2, "1a0-0 0")
-    warning = ("POZOR", "ASCII kod nije u rasponu od 32 do 255 !")
-    check(program.boxes(2) == [warning, warning], "two range warnings for 1000, closed with Enter")
-    check(program.fields() == ["", "1000", "1111101000", ""],
-          "Text2 took only the digits; the cascade of 1000 writes Text3 alone")
+    warning = ("POZOR", "ASCII kod nije u rasponu od 32 do 255 !", "U redu")
+    check(program.boxes(2) == [warning, warning],
+          "two range warnings for 1000, their button in Croatian, closed with Enter")
+    check(program.fields() == ["", "", "1111101000", ""], "the cascade of 1000 ends as it should")
 
-    # A binary number too long to read: the failure's box, and the fields as they stood.
-    program.clear()
-    program.type_and_enter(3, "1" * 255)
-    check(program.boxes(1) == [("Pogreška", "Zapis je predugačak !")],
-          "255 binary digits: the failure's box")
-    check(program.fields() == ["", "", "1" * 255, ""], "the failure leaves the fields as they were")
+    # Binary numbers too big and too long to read: the failures' boxes, the fields as typed.
+    for typed, text in (("1" * 255, "Upisali ste preveliki broj !\n  (max. je 2147483647)"),
+                        ("0" * 254 + "1", "Zapis je predugačak !\n(max. 254 znamenke)")):
+        program.clear()
+        program.type_and_enter(3, typed)
+        shown = program.boxes(1)
+        check(shown == [("Pogreška", text, "U redu")],
+              f"{len(typed)} binary digits from {typed[0]}: the failure's box {shown}")
+        check(program.fields() == ["", "", typed, ""], "the failure leaves the fields as they were")
 
-    # The Info window: opened by the "?" picture, closed by a click on its content; opened
-    # again, it outlives the main window, and closing it ends the program.
+    # The Info window: opened by the "?" picture, centred, closed by a click on its content.
+    # A second click opens no second window: after one closes, none is left.
     program.click(program.window, IMAGE1)
     info = one_window("Info")
-    check(len(windows("Info")) == 1, "a click on '?' opens the Info window")
+    dx, dy = frame_offset("Info")
+    check(abs(dx) <= 2 and abs(dy) <= 2,
+          f"the Info window is centred with its frame (off by {dx:+}, {dy:+})")
     program.click(program.window, IMAGE1)
-    time.sleep(0.3)
-    check(len(windows("Info")) == 1, "a second click opens no second Info window")
     program.click(info, INFO_CONTENT)
-    check(bool(wait_for("the Info window to close", lambda: not windows("Info"), 10)),
-          "a click on its content closes the Info window")
+    check(eventually(lambda: not windows("Info"), 10),
+          "a click on its content closes the Info window, and a second click opened no other")
+
+    # F1 opens it from a field, Escape closes it.
+    program.focus_field(2)
+    xdotool("key", "F1")
+    info = one_window("Info")
+    xdotool("windowfocus", "--sync", info)
+    xdotool("key", "Escape")
+    check(eventually(lambda: not windows("Info"), 10), "F1 opens the Info window, Escape closes it")
+
+    # Opened again, it outlives the main window, and closing it ends the program.
     program.click(program.window, IMAGE1)
     info = one_window("Info")
-    close_window(program.window)
+    close_window(ENV, int(program.window))
     wait_for("the main window to close", lambda: not windows("ASCII tablica"), 10)
-    time.sleep(0.5)
-    check(program.process.poll() is None and windows("Info"),
+    check(not eventually(lambda: program.process.poll() is not None, 1) and windows("Info"),
           "the program runs on while the Info window is open")
     program.click(info, INFO_CONTENT)
     try:
@@ -234,10 +231,15 @@ def run():
 
 
 def main():
+    program = Program()
     try:
-        run()
-    except TimeoutError as error:
+        run(program)
+    except (TimeoutError, subprocess.SubprocessError) as error:
         check(False, str(error))
+    finally:
+        if program.process.poll() is None:
+            program.process.kill()
+            program.process.wait()
     failed = results.count(False)
     print(f"{results.count(True)} passed, {failed} failed")
     return 1 if failed or not results else 0

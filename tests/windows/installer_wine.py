@@ -2,7 +2,8 @@
 """The NSIS installer under Wine, in the shared Wine session: a silent install (/S) for the
 current user and one for all users (/AllUsers); each time the program, its uninstaller, the
 Start-menu shortcut and the "Apps & features" entry are in place, the installed program
-starts, and the silent uninstall leaves none of it behind.
+starts, and the silent uninstall leaves none of it behind: drive C holds the same files as
+before the install.
 
 Usage: installer_wine.py STATE-DIR PATH-TO-setup.exe"""
 
@@ -10,22 +11,30 @@ import importlib.util
 import os
 import subprocess
 import sys
-import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from e2e_desktop import check, eventually, results, wait_for  # noqa: E402
 
 STATE, INSTALLER = (os.path.abspath(a) for a in sys.argv[1:3])
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
-results = []
 
-spec = importlib.util.spec_from_file_location(
-    "wine_session", os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine-session.py"))
+spec = importlib.util.spec_from_file_location("wine_session",
+                                              os.path.join(HERE, "wine-session.py"))
 session = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(session)
 ENV = session.environment(STATE)
+DRIVE_C = os.path.join(ENV["WINEPREFIX"], "drive_c")
 
 
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    results.append(bool(condition))
+def files_on_drive_c():
+    """Every file and folder on drive C, but the temporary folders, which Wine and the
+    uninstaller use for themselves."""
+    found = set()
+    for folder, folders, names in os.walk(DRIVE_C):
+        folders[:] = [f for f in folders if f.lower() != "temp"]
+        found.update(os.path.relpath(os.path.join(folder, n), DRIVE_C) for n in folders + names)
+    return found
 
 
 def wine(*arguments, timeout=120):
@@ -56,6 +65,7 @@ def expand(variable):
 
 
 def install_and_remove(mode, root, folder, start_menu):
+    before = files_on_drive_c()
     options = ["/S"] + (["/AllUsers"] if mode == "all users" else [])
     result = wine(INSTALLER, *options)
     check(result.returncode == 0, f"{mode}: the silent install succeeds")
@@ -80,28 +90,22 @@ def install_and_remove(mode, root, folder, start_menu):
     # The installed program starts and shows its window.
     program = subprocess.Popen(["wine", exe], env=ENV, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    shown = False
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline and not shown:
-        shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                "^ASCII tablica$"], env=ENV, capture_output=True).returncode == 0
-        time.sleep(0.1)
-    check(shown, f"{mode}: the installed program starts")
-    program.terminate()
-    wine("taskkill", "/IM", "ascii-tablica.exe", "/F")
+    check(eventually(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^ASCII tablica$"], env=ENV,
+        capture_output=True).returncode == 0), f"{mode}: the installed program starts")
+    program.kill()
     program.wait(30)
-    time.sleep(0.5)
 
     # The uninstaller copies itself to a temporary folder and runs from there: wait for it.
     command = values.get("QuietUninstallString", "").replace('"', "").rsplit(" ", 2)
     result = wine(*command[:1], *command[1:])
     check(result.returncode == 0, f"{mode}: the silent uninstall starts")
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline and (os.path.exists(folder_unix) or registry(root)):
-        time.sleep(0.2)
+    eventually(lambda: not os.path.exists(folder_unix) and registry(root) is None, 60)
     check(not os.path.exists(folder_unix), f"{mode}: the program's folder is gone")
     check(not os.path.exists(shortcut), f"{mode}: the shortcut is gone")
     check(registry(root) is None, f"{mode}: the Apps & features entry is gone")
+    left = files_on_drive_c() - before
+    check(not left, f"{mode}: nothing else is left on drive C {sorted(left)}")
 
 
 def main():

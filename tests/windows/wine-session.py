@@ -55,8 +55,10 @@ def start_x_server(state, env):
     first = random.randrange(100, 900)
     for display in range(first, first + 50):
         env["DISPLAY"] = f":{display}"
+        # Without -noreset the server resets whenever its last client leaves, which undoes
+        # the keymap set below before Wine reads it.
         server = subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp"], env=env, stdin=subprocess.DEVNULL,
+                                   "-nolisten", "tcp", "-noreset"], env=env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                   start_new_session=True)
 
