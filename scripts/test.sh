@@ -32,5 +32,5 @@ ctest --preset fuzz -j "$jobs" |
 if [ "${ASCII_TABLICA_SKIP_WINDOWS:-0}" != 1 ]; then
     echo "== The Windows build (MinGW-w64, static Qt) and its tests under Wine"
     ASCII_TABLICA_JOBS="$jobs" scripts/build-windows.sh
-    ctest --test-dir build-windows --output-on-failure -j "$jobs"
+    ctest --preset windows -j "$jobs"
 fi
