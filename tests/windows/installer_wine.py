@@ -14,7 +14,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from e2e_desktop import check, eventually, results, wait_for  # noqa: E402
+from e2e_desktop import check, eventually, results  # noqa: E402
 
 STATE, INSTALLER = (os.path.abspath(a) for a in sys.argv[1:3])
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
