@@ -941,9 +941,7 @@ void TestForm1::contextMenuOpensWithShiftF10()
 
 void TestForm1::contextMenuShowsOnlyShortcutsThatWork_data()
 {
-    QTest::addColumn<int>("field");
-    for (int field = 1; field <= 4; ++field)
-        QTest::addRow("Text%d", field) << field;
+    contextMenuOpensWithShiftF10_data(); // one row for each field
 }
 
 void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
