@@ -7,13 +7,14 @@ from starting either.
 
 Usage: orca_launcher.py DEBUG-LOG [ORCA-OPTION...]"""
 
-import importlib.machinery
-import importlib.util
 import sys
+import types
 
-loader = importlib.machinery.SourceFileLoader("orca_command", "/usr/bin/orca")
-command = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
-loader.exec_module(command)
+ORCA = "/usr/bin/orca"
+command = types.ModuleType("orca_command")
+command.__file__ = ORCA
+with open(ORCA) as source:
+    exec(compile(source.read(), ORCA, "exec"), command.__dict__)
 
 from orca import debug  # noqa: E402  (the command's module sets Orca's search path)
 

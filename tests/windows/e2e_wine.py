@@ -8,22 +8,19 @@ account of their frames, and its Info window opened and closed.
 
 Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-windowrect.exe SCREENSHOT-DIR"""
 
-import importlib.util
 import os
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
 from e2e_desktop import check, close_window, eventually, results, wait_for  # noqa: E402
 
 STATE, PROGRAM, WINDOWRECT, SHOTS = (os.path.abspath(a) for a in sys.argv[1:5])
 TIMEOUT = 30.0
 
-spec = importlib.util.spec_from_file_location("wine_session",
-                                              os.path.join(HERE, "wine-session.py"))
-session = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(session)
+import wine_session as session  # noqa: E402
 ENV = session.environment(STATE)
 
 # Where the controls lie in the main window's client area, in pixels.

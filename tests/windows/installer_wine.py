@@ -7,22 +7,19 @@ before the install.
 
 Usage: installer_wine.py STATE-DIR PATH-TO-setup.exe"""
 
-import importlib.util
 import os
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+sys.path.insert(0, HERE)
 from e2e_desktop import check, eventually, results  # noqa: E402
 
 STATE, INSTALLER = (os.path.abspath(a) for a in sys.argv[1:3])
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
 
-spec = importlib.util.spec_from_file_location("wine_session",
-                                              os.path.join(HERE, "wine-session.py"))
-session = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(session)
+import wine_session as session  # noqa: E402
 ENV = session.environment(STATE)
 DRIVE_C = os.path.join(ENV["WINEPREFIX"], "drive_c")
 

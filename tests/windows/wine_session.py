@@ -2,7 +2,7 @@
 """The Wine session that the Windows tests share: an Xvfb of its own, a Wine prefix in the
 build tree, and Wine's fonts in that prefix.
 
-Usage: wine-session.py start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
+Usage: wine_session.py start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
 "start" takes a free display (through its lock file), starts Xvfb on it, creates the
 prefix when it is missing and remembers both in STATE-DIR; "run" starts COMMAND with
 DISPLAY, WINEPREFIX and WINEDEBUG set; "stop" ends the Wine server and the X server."""
