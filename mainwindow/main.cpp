@@ -12,8 +12,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
     InstallQtTranslation();
     RegisterFonts();
-    RegisterWindowAccessibility();
-    RegisterTextAccessibility();
+    RegisterAccessibility();
     auto* form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     ShowCentred(form);

@@ -108,10 +108,10 @@ private:
 void TestAccessibility::initTestCase()
 {
     RegisterFonts();
-    RegisterWindowAccessibility();
+    // Qt keeps the interface it made first: the twin keeps Qt's own.
     qtsEdit = std::make_unique<QLineEdit>();
     QVERIFY(QAccessible::queryAccessibleInterface(qtsEdit.get())->textInterface());
-    RegisterTextAccessibility();
+    RegisterAccessibility();
 }
 
 void TestAccessibility::fieldsKeepQtsLineEditAnswers_data()

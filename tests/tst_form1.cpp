@@ -145,7 +145,7 @@ void TestForm1::initTestCase()
 {
     InstallQtTranslation();
     RegisterFonts();
-    RegisterWindowAccessibility();
+    RegisterAccessibility();
 }
 
 void TestForm1::init()

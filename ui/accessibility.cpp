@@ -87,26 +87,6 @@ private:
     }
 };
 
-} // namespace
-
-void RegisterWindowAccessibility()
-{
-    QAccessible::installFactory([](const QString& className, QObject* object) {
-        QAccessibleInterface* window = nullptr;
-        if ((className == u"Form1"_s || className == u"Form2"_s) && object->isWidgetType())
-            window = new WindowAccessibility(static_cast<QWidget*>(object));
-        return window;
-    });
-    QAccessible::installFactory(PictureButtonInterface);
-}
-
-void HideFromScreenReaders(QWidget* control)
-{
-    control->setProperty(hiddenProperty, true);
-}
-
-namespace {
-
 // A line edit as Qt 6.4 presents it to screen readers, but for its text attributes: one
 // run without attributes covers the whole text.
 class LineEditAccessibility : public QAccessibleWidget,
@@ -305,14 +285,22 @@ public:
 
 } // namespace
 
-void RegisterTextAccessibility()
+void RegisterAccessibility()
 {
     QAccessible::installFactory([](const QString& className, QObject* object) {
-        QAccessibleInterface* text = nullptr;
-        if (className == u"QLineEdit"_s)
-            text = new LineEditAccessibility(static_cast<QLineEdit*>(object));
+        QAccessibleInterface* control = nullptr;
+        if ((className == u"Form1"_s || className == u"Form2"_s) && object->isWidgetType())
+            control = new WindowAccessibility(static_cast<QWidget*>(object));
+        else if (className == u"QLineEdit"_s)
+            control = new LineEditAccessibility(static_cast<QLineEdit*>(object));
         else if (className == u"Announcement"_s)
-            text = new AnnouncementAccessibility(static_cast<Announcement*>(object));
-        return text;
+            control = new AnnouncementAccessibility(static_cast<Announcement*>(object));
+        return control;
     });
+    QAccessible::installFactory(PictureButtonInterface);
+}
+
+void HideFromScreenReaders(QWidget* control)
+{
+    control->setProperty(hiddenProperty, true);
 }

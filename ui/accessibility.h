@@ -2,16 +2,15 @@
 
 class QWidget;
 
-// Makes screen readers see the program's two windows as windows (frames) named by their
-// captions, rather than as plain panes, and a picture that carries an action (the "?") as a
-// button that they can press.
-void RegisterWindowAccessibility();
+// How screen readers see the program:
+// - its two windows as windows (frames) named by their captions, rather than as plain panes;
+// - a picture that carries an action (the "?") as a button that they can press;
+// - the fields' texts whole: Qt 6.4 reports a line edit's text attributes as empty runs,
+//   one at each offset, and Orca builds the spoken line from those runs, so it dropped
+//   every field's last character;
+// - an Announcement as a notification, spoken as it appears.
+void RegisterAccessibility();
 
 // Keeps a control of a window out of what screen readers read of that window: a copy of a
 // text drawn as its shadow, a rule, a layer that only catches clicks.
 void HideFromScreenReaders(QWidget* control);
-
-// Makes screen readers speak the fields' texts whole, and speak what an Announcement says.
-// Qt 6.4 reports a line edit's text attributes as empty runs, one at each offset, and Orca
-// builds the spoken line from those runs: it dropped every field's last character.
-void RegisterTextAccessibility();
