@@ -2,8 +2,10 @@
 
 #include "announcement.h"
 #include "charactertip.h"
+#include "coercions.h"
 #include "fonts.h"
 #include "form2.h"
+#include "form3.h"
 #include "keycodes.h"
 #include "keyhandlers.h"
 #include "labels.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -102,7 +105,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // has, Qt would search every installed font and load a face that is never drawn.
     const QFont applicationFont = QGuiApplication::font();
     QGuiApplication::setFont(fieldFont);
-    const QString codePage = u" Kodovi su iz kodne stranice Windows-1250."_s;
+    const QString codePage =
+        u" Kodovi su iz kodne stranice Windows-1250. Tablicu znakova otvara F2."_s;
     Text1 = MakeField(this, u"Text1"_s, u"Znak"_s, u"Znak."_s + codePage, {480, 1350, 585, 495},
                       darkBlue);
     Text2 = MakeField(this, u"Text2"_s, u"Broj"_s, u"ASCII broj znaka (32 do 255)."_s + codePage,
@@ -142,12 +146,25 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->setToolTip(u"Info"_s);
     Image1->installEventFilter(this);
 
+    // F2 opens the character table from any field, as the fields' context menus do; it types
+    // no character, so no field's filter sees it.
+    openTable_ = new QAction(u"Tablica znakova"_s, this);
+    openTable_->setShortcut(Qt::Key_F2);
+    connect(openTable_, &QAction::triggered, this, &Form1::OpenTable);
+    addAction(openTable_);
+
     // A typed character that a field keeps out gets the desktop's usual answer.
     connect(this, &Form1::characterRefused, &QApplication::beep);
 
     results_ = new Announcement(this);
 
     Text1->setFocus();
+}
+
+Form1::~Form1()
+{
+    // The table has nothing to drive without the main window.
+    delete table_;
 }
 
 QLineEdit* Form1::field(Field which) const
@@ -195,7 +212,7 @@ void Form1::showMessage(const Message& message)
     box.exec();
 }
 
-bool Form1::DeliverKeyPress(Field which, std::int16_t& keyAscii)
+bool Form1::DeliverKeyPress(Field which, std::int16_t& keyAscii, bool announce)
 {
     // A failure ends the cascade where it arose; the fields keep what it had done, and the
     // user is told why. It must not travel on into Qt's event loop.
@@ -206,8 +223,12 @@ bool Form1::DeliverKeyPress(Field which, std::int16_t& keyAscii)
         showMessage(FailureMessage(failure.reason()));
         keyAscii = 0;
     }
-    if (enter)
+    if (enter && announce)
         AnnounceResults(which);
+    if (enter) {
+        if (const auto code = CodeInBroj())
+            emit codeShown(*code);
+    }
     return keyAscii != 0;
 }
 
@@ -266,16 +287,17 @@ bool Form1::LetsThrough(Field which, QKeyCombination keys)
     return keyAscii != 0;
 }
 
-void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
+void Form1::ShowFieldMenu(Field which, const QContextMenuEvent& event)
 {
-    // The standard menu names each command's first shortcut, Ctrl+Z to Ctrl+A, which the
-    // number fields swallow: it shows the first one that the field lets through instead
-    // (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
+    // The character field keeps its standard menu. In the number fields the standard menu names
+    // each command's first shortcut, Ctrl+Z to Ctrl+A, which the number fields swallow: it shows
+    // the first one that the field lets through instead (Ctrl+Insert for Copy, Shift+Insert for
+    // Paste), or none.
     const QKeySequence::StandardKey commands[] = {QKeySequence::Undo,  QKeySequence::Redo,
                                                   QKeySequence::Cut,   QKeySequence::Copy,
                                                   QKeySequence::Paste, QKeySequence::SelectAll};
     QMenu* menu = field(which)->createStandardContextMenu();
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : which == Field::Text1 ? QList<QAction*>() : menu->actions()) {
         const qsizetype tab = action->text().indexOf(u'\t');
         if (tab < 0)
             continue;
@@ -294,6 +316,9 @@ void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
             break;
         }
     }
+    // Every field's menu ends with the character table, F2 beside it.
+    menu->addSeparator();
+    menu->addAction(openTable_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event.globalPos());
 }
@@ -317,8 +342,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             OpenContextMenuAtCursor(field(which));
             return true;
         }
-        if (event->type() == QEvent::ContextMenu && which != Field::Text1) {
-            ShowNumberFieldMenu(which, *static_cast<QContextMenuEvent*>(event));
+        if (event->type() == QEvent::ContextMenu) {
+            ShowFieldMenu(which, *static_cast<QContextMenuEvent*>(event));
             return true;
         }
         if (event->type() == QEvent::KeyPress)
@@ -327,6 +352,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             return FilterCommit(which, static_cast<QInputMethodEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (table_)
+        table_->close();
+    QWidget::closeEvent(event);
 }
 
 void Form1::paintEvent(QPaintEvent*)
@@ -342,6 +374,48 @@ void Form1::Image1Click()
     } else {
         info_->raise();
         info_->activateWindow();
+    }
+}
+
+void Form1::OpenTable()
+{
+    if (table_) {
+        table_->raise();
+        table_->activateWindow();
+        return;
+    }
+    table_ = new Form3;
+    connect(table_, &Form3::codeChosen, this, &Form1::EnterCode);
+    connect(this, &Form1::codeShown, table_, &Form3::ShowCode);
+    if (const auto code = CodeInBroj())
+        table_->ShowCode(*code);
+    // The four fields stay in sight beside the table.
+    const QRect fields = Text1->geometry() | Text4->geometry();
+    table_->ShowBeside(this, QRect(mapToGlobal(fields.topLeft()), fields.size()));
+    table_->activateWindow();
+}
+
+void Form1::EnterCode(int code)
+{
+    // The code typed into Broj (over what it held), then Enter there. The table speaks for
+    // itself, so the results are not announced.
+    setText(Field::Text2, std::to_string(code));
+    std::int16_t keyAscii = KeyCode::enter;
+    DeliverKeyPress(Field::Text2, keyAscii, false);
+}
+
+std::optional<int> Form1::CodeInBroj() const
+{
+    const std::string broj = text(Field::Text2);
+    if (broj.empty())
+        return std::nullopt;
+    try {
+        const double number = ToNumber(broj);
+        if (number < 32 || number > 255)
+            return std::nullopt;
+        return ToLong(broj);
+    } catch (const ConversionFailure&) {
+        return std::nullopt;
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders both windows at 96 dpi into docs/screenshots/ (the README shows them).
+# Renders the windows at 96 dpi into docs/screenshots/ (the README shows them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,3 +1,4 @@
+#include "colourschemes.h"
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
@@ -9,69 +10,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <cmath>
-#include <map>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// WCAG 2's contrast ratio of two colours, from 1 (none) to 21 (black on white).
-double Contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
-    const double first = luminance(a), second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-// The colour that covers most of an image: the ground that a text is drawn on.
-QColor Ground(const QImage& image)
-{
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](auto a, auto b) { return a.second < b.second; });
-    return QColor(most->first);
-}
-
-// Desktop colour schemes, each as a palette that the whole program is given.
-QPalette Scheme(const QString& name)
-{
-    // QPalette(windowText, button, light, dark, mid, text, brightText, base, window)
-    if (name == u"dark"_s) { // qt6ct's "darker"
-        QPalette dark(QColor(0xff, 0xff, 0xff), QColor(0x42, 0x42, 0x45), QColor(0x97, 0x97, 0x97),
-                      QColor(0x30, 0x2f, 0x2e), QColor(0x4a, 0x49, 0x47), QColor(0xff, 0xff, 0xff),
-                      QColor(0xff, 0xff, 0xff), QColor(0x3d, 0x3d, 0x3d), QColor(0x22, 0x20, 0x20));
-        dark.setColor(QPalette::ButtonText, Qt::white);
-        dark.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
-        return dark;
-    }
-    if (name == u"light"_s) { // a warm light grey with dark grey text
-        QPalette light(QColor(0x2e, 0x34, 0x36), QColor(0xe8, 0xe6, 0xe3), Qt::white,
-                       QColor(0x9a, 0x99, 0x96), QColor(0xc0, 0xbf, 0xbc), QColor(0x2e, 0x34, 0x36),
-                       Qt::white, QColor(0xfa, 0xfa, 0xf8), QColor(0xf6, 0xf5, 0xf4));
-        light.setColor(QPalette::ButtonText, QColor(0x2e, 0x34, 0x36));
-        return light;
-    }
-    // High contrast: white on black.
-    QPalette contrast(Qt::white, Qt::black, Qt::white, Qt::white, Qt::white, Qt::white, Qt::white,
-                      Qt::black, Qt::black);
-    contrast.setColor(QPalette::ButtonText, Qt::white);
-    contrast.setColor(QPalette::Highlight, Qt::cyan);
-    contrast.setColor(QPalette::HighlightedText, Qt::black);
-    return contrast;
-}
-
-} // namespace
 
 class TestColourSchemes : public QObject {
     Q_OBJECT

@@ -289,7 +289,8 @@ void RegisterAccessibility()
 {
     QAccessible::installFactory([](const QString& className, QObject* object) {
         QAccessibleInterface* control = nullptr;
-        if ((className == u"Form1"_s || className == u"Form2"_s) && object->isWidgetType())
+        if ((className == u"Form1"_s || className == u"Form2"_s || className == u"Form3"_s) &&
+            object->isWidgetType())
             control = new WindowAccessibility(static_cast<QWidget*>(object));
         else if (className == u"QLineEdit"_s)
             control = new LineEditAccessibility(static_cast<QLineEdit*>(object));

@@ -3,7 +3,7 @@
 class QWidget;
 
 // How screen readers see the program:
-// - its two windows as windows (frames) named by their captions, rather than as plain panes;
+// - its windows as windows (frames) named by their captions, rather than as plain panes;
 // - a picture that carries an action (the "?") as a button that they can press;
 // - the fields' texts whole: Qt 6.4 reports a line edit's text attributes as empty runs,
 //   one at each offset, and Orca builds the spoken line from those runs, so it dropped

@@ -14,8 +14,9 @@ std::string Hex(unsigned value, int digits)
     return buffer;
 }
 
-// How the character is shown before its codes: itself, or a word where it draws nothing.
-std::string Shown(char32_t character)
+} // namespace
+
+std::string ShownCharacter(char32_t character)
 {
     if (character == U' ')
         return "razmak";
@@ -28,17 +29,25 @@ std::string Shown(char32_t character)
     return EncodeUtf8(character);
 }
 
-} // namespace
+std::string CodePointText(char32_t character)
+{
+    return "U+" + Hex(character, 4);
+}
+
+std::string UnicodeAndUtf8(char32_t character)
+{
+    std::string utf8;
+    for (const char byte : EncodeUtf8(character))
+        utf8 += (utf8.empty() ? "" : " ") + Hex(static_cast<unsigned char>(byte), 2);
+    return "Unicode " + CodePointText(character) + ", UTF-8 " + utf8;
+}
 
 std::string CharacterInEncodings(std::string_view text)
 {
     if (text.empty())
         return {};
     const char32_t character = FirstCodePoint(text);
-    std::string utf8;
-    for (const char byte : EncodeUtf8(character))
-        utf8 += (utf8.empty() ? "" : " ") + Hex(static_cast<unsigned char>(byte), 2);
     const auto code = CodeOf1250(character);
-    return Shown(character) + ": Unicode U+" + Hex(character, 4) + ", UTF-8 " + utf8 + ", " +
+    return ShownCharacter(character) + ": " + UnicodeAndUtf8(character) + ", " +
            (code ? "Windows-1250 " + Hex(*code, 2) : "nije u Windows-1250");
 }

@@ -1,0 +1,87 @@
+#include "charactermodel.h"
+
+#include "codetable.h"
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// On Windows the Alt code that types a character belongs to its details.
+#ifdef Q_OS_WIN
+constexpr bool altCodes = true;
+#else
+constexpr bool altCodes = false;
+#endif
+
+} // namespace
+
+CharacterModel::CharacterModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int CharacterModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : CodeTable::rows;
+}
+
+int CharacterModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : CodeTable::columns;
+}
+
+QVariant CharacterModel::data(const QModelIndex& index, int role) const
+{
+    const int code = codeOf(index);
+    if (code < 0)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(CodeTable::CellText(code));
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return Text(CodeTable::Details(code, altCodes));
+    case Qt::AccessibleTextRole:
+        return Text(CodeTable::AccessibleName(code));
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case CodeRole:
+        return code;
+    case MarkRole:
+        return CodeTable::IsMark(code);
+    case UndefinedRole:
+        return CodeTable::IsUndefined(code);
+    default:
+        return {};
+    }
+}
+
+QVariant CharacterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const bool rows = orientation == Qt::Vertical;
+    if (section < 0 || section >= (rows ? CodeTable::rows : CodeTable::columns))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(rows ? CodeTable::RowHeader(section) : CodeTable::ColumnHeader(section));
+    case Qt::ToolTipRole:
+        return Text(rows ? CodeTable::RowRange(section) : CodeTable::ColumnCodes(section));
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QModelIndex CharacterModel::indexOf(int code) const
+{
+    const auto position = CodeTable::PositionOf(code);
+    return position ? index(position->row, position->column) : QModelIndex();
+}
+
+int CharacterModel::codeOf(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return -1;
+    return CodeTable::CodeAt({index.row(), index.column()}).value_or(-1);
+}

@@ -1,0 +1,139 @@
+#include "codetable.h"
+
+#include "charactertip.h"
+#include "codepage1250.h"
+#include "module1.h"
+#include "utf8.h"
+
+namespace CodeTable {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+char32_t CharacterOf(int code)
+{
+    return CodePointOf1250(static_cast<unsigned char>(code));
+}
+
+bool InTable(int code)
+{
+    return code >= firstCode && code <= lastCode;
+}
+
+} // namespace
+
+std::optional<int> CodeAt(Position position)
+{
+    if (position.row < 0 || position.row >= rows || position.column < 0 ||
+        position.column >= columns)
+        return std::nullopt;
+    return firstCode + position.row * columns + position.column;
+}
+
+std::optional<Position> PositionOf(int code)
+{
+    if (!InTable(code))
+        return std::nullopt;
+    return Position{(code - firstCode) / columns, (code - firstCode) % columns};
+}
+
+std::string RowHeader(int row)
+{
+    return {hexDigits[(firstCode / columns + row) & 15], '_'};
+}
+
+std::string ColumnHeader(int column)
+{
+    return {'_', hexDigits[column & 15]};
+}
+
+std::string RowRange(int row)
+{
+    const int first = *CodeAt({row, 0});
+    return std::to_string(first) + "\u2013" + std::to_string(first + columns - 1);
+}
+
+std::string ColumnCodes(int column)
+{
+    std::string codes;
+    for (int row = 0; row < rows; ++row)
+        codes += (codes.empty() ? "" : ", ") + std::to_string(*CodeAt({row, column}));
+    return codes;
+}
+
+bool IsUndefined(int code)
+{
+    const char32_t character = CharacterOf(code);
+    return InTable(code) && character >= 0x80 && character <= 0x9F;
+}
+
+bool IsMark(int code)
+{
+    const char32_t character = CharacterOf(code);
+    return InTable(code) && (character == U' ' || character == U'\u007F' ||
+                             character == U'\u00A0' || character == U'\u00AD');
+}
+
+std::string CellText(int code)
+{
+    if (IsUndefined(code))
+        return {};
+    switch (CharacterOf(code)) {
+    case U' ':
+        return "SP";
+    case U'\u007F':
+        return "DEL";
+    case U'\u00A0':
+        return "NBSP";
+    case U'\u00AD':
+        return "SHY";
+    default:
+        return EncodeUtf8(CharacterOf(code));
+    }
+}
+
+std::string AccessibleName(int code)
+{
+    const std::string name = IsUndefined(code) ? "nedefiniran" : ShownCharacter(CharacterOf(code));
+    return name + ", " + std::to_string(code);
+}
+
+std::string Details(int code, bool altCode)
+{
+    const std::string numbers = "Broj " + std::to_string(code) + ", Binarni zapis " +
+                                Dec2Bin(code) + ", Kraći zapis " + Dec2Hex(code);
+    if (IsUndefined(code))
+        return "nedefiniran: " + numbers + ". Kodna stranica Windows-1250 ne definira ovaj kod.";
+    const char32_t character = CharacterOf(code);
+    std::string details =
+        ShownCharacter(character) + ": " + numbers + ", " + UnicodeAndUtf8(character);
+    if (altCode)
+        details += ", Alt+0" + std::to_string(code);
+    return details;
+}
+
+std::optional<std::string> CopyText(int code, CopyAs what)
+{
+    if (!InTable(code))
+        return std::nullopt;
+    switch (what) {
+    case CopyAs::Character:
+        if (IsUndefined(code))
+            return std::nullopt;
+        return EncodeUtf8(CharacterOf(code));
+    case CopyAs::Decimal:
+        return std::to_string(code);
+    case CopyAs::Binary:
+        return Dec2Bin(code);
+    case CopyAs::Hexadecimal:
+        return Dec2Hex(code);
+    case CopyAs::CodePoint:
+        if (IsUndefined(code))
+            return std::nullopt;
+        return CodePointText(CharacterOf(code));
+    }
+    return std::nullopt;
+}
+
+} // namespace CodeTable

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The character table: the codes 32 to 255 of code page 1250 in 14 rows of 16, row r and
+// column c holding the code 32 + 16 r + c, and the texts that a cell, the details line and
+// the copy commands show for a code. The characters come from the core's code page table.
+namespace CodeTable {
+
+inline constexpr int firstCode = 32;
+inline constexpr int lastCode = 255;
+inline constexpr int columns = 16;
+inline constexpr int rows = (lastCode - firstCode + 1) / columns;
+
+struct Position {
+    int row;
+    int column;
+    friend bool operator==(const Position&, const Position&) = default;
+};
+
+// The code in a cell, or nothing outside the grid.
+std::optional<int> CodeAt(Position position);
+// The cell of a code, or nothing for a code outside 32 to 255.
+std::optional<Position> PositionOf(int code);
+
+// Row headers "2_" to "F_", column headers "_0" to "_F".
+std::string RowHeader(int row);
+std::string ColumnHeader(int column);
+// The decimal codes of a row ("32–47") and of a column ("32, 48, …, 240").
+std::string RowRange(int row);
+std::string ColumnCodes(int column);
+
+// The five codes that the code page leaves undefined (129, 131, 136, 144, 152): the core maps
+// them to C1 control characters, which no code from 32 up stands for otherwise.
+bool IsUndefined(int code);
+
+// What a cell draws large: its character; for a character that draws nothing, a short mark
+// ("SP", "DEL", "NBSP", "SHY"); nothing for an undefined code.
+std::string CellText(int code);
+// Whether CellText is a mark rather than the character itself.
+bool IsMark(int code);
+
+// A screen reader's name of a cell: "č, 232", "razmak, 32", "nedefiniran, 129".
+std::string AccessibleName(int code);
+
+// Every notation of a code in one line, which the cell's tooltip also shows:
+// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D", and
+// with altCode (Windows) also ", Alt+0232", the Alt code that types the character there.
+std::string Details(int code, bool altCode);
+
+enum class CopyAs { Character, Decimal, Binary, Hexadecimal, CodePoint };
+// The text that a copy command puts on the clipboard, or nothing where there is none: an
+// undefined code has neither a character nor a code point of its own.
+std::optional<std::string> CopyText(int code, CopyAs what);
+
+} // namespace CodeTable

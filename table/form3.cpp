@@ -1,0 +1,196 @@
+#include "form3.h"
+
+#include "characterdelegate.h"
+#include "charactergrid.h"
+#include "charactermodel.h"
+#include "codetable.h"
+#include "layout.h"
+#include "pictures.h"
+#include "placement.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using CodeTable::CopyAs;
+
+// The window's frame margins as its window manager draws them; where it has no frame yet,
+// those of the main window, which the same window manager framed.
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry(), inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+void Place(QWidget* window, const QWidget* mainWindow, const QRect& keepClear)
+{
+    const QScreen* screen =
+        mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
+    QMargins margins = FrameMargins(window);
+    if (margins.isNull())
+        margins = FrameMargins(mainWindow);
+    const QSize frame = window->size().grownBy(margins);
+    const QRect place =
+        PlaceBeside(mainWindow->frameGeometry(), keepClear, frame, screen->availableGeometry());
+    window->move(place.topLeft());
+}
+
+} // namespace
+
+Form3::Form3(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(u"Form3"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"Tablica znakova"_s);
+    setWindowIcon(ProgramIcon());
+    DropMaximiseButton(this);
+
+    model_ = new CharacterModel(this);
+    grid_ = new CharacterGrid(this);
+    grid_->setObjectName(u"grid"_s);
+    grid_->setAccessibleName(u"Znakovi kodne stranice Windows-1250"_s);
+    auto* delegate = new CharacterDelegate(grid_);
+    grid_->setItemDelegate(delegate);
+    grid_->setModel(model_);
+    const QSize cell = delegate->cellSize();
+    for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(true);
+    }
+    grid_->horizontalHeader()->setDefaultSectionSize(cell.width());
+    grid_->verticalHeader()->setDefaultSectionSize(cell.height());
+    grid_->horizontalHeader()->setMinimumSectionSize(cell.width());
+    grid_->verticalHeader()->setMinimumSectionSize(cell.height());
+    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    const int frame = 2 * grid_->frameWidth();
+    grid_->setFixedSize(
+        grid_->verticalHeader()->sizeHint().width() + CodeTable::columns * cell.width() + frame,
+        grid_->horizontalHeader()->sizeHint().height() + CodeTable::rows * cell.height() + frame);
+
+    details_ = new QLabel(this);
+    details_->setObjectName(u"details"_s);
+    details_->setWordWrap(true);
+    details_->setFixedWidth(grid_->width());
+    details_->setMinimumHeight(2 * details_->fontMetrics().lineSpacing());
+    details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(grid_);
+    layout->addWidget(details_);
+
+    connect(grid_, &CharacterGrid::chosen, this,
+            [this](const QModelIndex& index) { emit codeChosen(CharacterModel::codeOf(index)); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &Form3::ShowDetails);
+    connect(grid_, &CharacterGrid::characterRefused, this, &Form3::characterRefused);
+    connect(this, &Form3::characterRefused, &QApplication::beep);
+    connect(grid_, &CharacterGrid::copyRequested, this, [this] { Copy(CopyAs::Character); });
+    connect(grid_, &CharacterGrid::menuRequested, this, &Form3::ShowMenu);
+    ShowDetails();
+    grid_->setFocus();
+}
+
+void Form3::ShowCode(int code)
+{
+    const QModelIndex index = model_->indexOf(code);
+    if (index.isValid())
+        grid_->ShowCurrent(index);
+}
+
+int Form3::CurrentCode() const
+{
+    return CharacterModel::codeOf(grid_->currentIndex());
+}
+
+void Form3::ShowBeside(const QWidget* mainWindow, const QRect& keepClear)
+{
+#ifdef Q_OS_WIN
+    // Windows knows a window's frame as soon as its native window exists.
+    winId();
+#endif
+    adjustSize();
+    Place(this, mainWindow, keepClear);
+    show();
+    // A window manager frames a window only once it is shown; when the frame appears (the
+    // window moves into it), the window is placed again with its own frame.
+    QWindow* handle = windowHandle();
+    if (!handle || !handle->frameMargins().isNull())
+        return;
+    auto* watch = new QObject(this);
+    const QPointer<const QWidget> main(mainWindow);
+    const auto framed = [this, handle, watch, main, keepClear] {
+        if (handle->frameMargins().isNull())
+            return;
+        delete watch; // once
+        if (main)
+            Place(this, main, keepClear);
+    };
+    connect(handle, &QWindow::xChanged, watch, framed);
+    connect(handle, &QWindow::yChanged, watch, framed);
+}
+
+void Form3::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Form3::ShowDetails()
+{
+    const int code = CurrentCode();
+    details_->setText(code < 0 ? u"Odaberite znak u tablici."_s
+                               : grid_->currentIndex().data(Qt::ToolTipRole).toString());
+}
+
+void Form3::Copy(CopyAs what)
+{
+    const auto text = CodeTable::CopyText(CurrentCode(), what);
+    if (!text) {
+        QApplication::beep();
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+}
+
+void Form3::ShowMenu(const QPoint& globalPosition)
+{
+    const int code = CurrentCode();
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto copyText = [code](CopyAs what) { return CodeTable::CopyText(code, what); };
+    const std::pair<QString, CopyAs> commands[] = {
+        {u"Kopiraj znak"_s, CopyAs::Character},
+        {u"Kopiraj broj"_s, CopyAs::Decimal},
+        {u"Kopiraj binarni zapis"_s, CopyAs::Binary},
+        {u"Kopiraj kraći zapis"_s, CopyAs::Hexadecimal},
+        {u"Kopiraj Unicode"_s, CopyAs::CodePoint},
+    };
+    for (const auto& [name, what] : commands) {
+        const auto text = copyText(what);
+        QString shown = name;
+        if (text && what != CopyAs::Character)
+            shown += u" ("_s + QString::fromStdString(*text) + u')';
+        QAction* action = menu->addAction(shown, this, [this, what] { Copy(what); });
+        action->setEnabled(text.has_value());
+        if (what == CopyAs::Character)
+            action->setShortcut(QKeySequence::Copy);
+    }
+    menu->popup(globalPosition);
+}
