@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,40 @@ QFont Face(qreal points)
     QFont font = NamedFont(u"Verdana"_s, points, false);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+double Luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double first = Luminance(a), second = Luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor Mix(const QColor& a, const QColor& b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+// Of the colours the palette offers for text, the one that reads best on ground.
+QColor InkOn(const QColor& ground, const QPalette& palette, QPalette::ColorGroup group)
+{
+    QColor best = palette.color(group, QPalette::Text);
+    for (const QColor& other :
+         {palette.color(group, QPalette::HighlightedText), QColor(Qt::black), QColor(Qt::white)}) {
+        if (Contrast(best, ground) < 4.5 && Contrast(other, ground) > Contrast(best, ground))
+            best = other;
+    }
+    return best;
 }
 
 } // namespace
@@ -55,15 +90,23 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool selected = option.state & QStyle::State_Selected;
     const bool undefined = index.data(CharacterModel::UndefinedRole).toBool();
     const QPalette& palette = option.palette;
-    const QColor ground = palette.color(group, selected    ? QPalette::Highlight
-                                               : undefined ? QPalette::Window
-                                                           : QPalette::Base);
-    const QColor ink = palette.color(group, selected    ? QPalette::HighlightedText
-                                            : undefined ? QPalette::WindowText
-                                                        : QPalette::Text);
+    // The current cell: the base tinted with the highlight and framed in it. Many schemes'
+    // highlights are mid-tones on which neither light nor dark text reads well, so the text
+    // stays on a lighter (or darker) tint of it.
+    const QColor highlight = palette.color(group, QPalette::Highlight);
+    const QColor ground = selected    ? Mix(palette.color(group, QPalette::Base), highlight, 0.3)
+                          : undefined ? palette.color(group, QPalette::Window)
+                                      : palette.color(group, QPalette::Base);
+    const QColor ink = selected    ? InkOn(ground, palette, group)
+                       : undefined ? palette.color(group, QPalette::WindowText)
+                                   : palette.color(group, QPalette::Text);
 
     painter->save();
     painter->fillRect(option.rect, ground);
+    if (selected) {
+        painter->setPen(QPen(highlight, 2));
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    }
     painter->setPen(ink);
     const QRect inner = option.rect.adjusted(1, padding, -1, -padding);
     const QRect top(inner.left(), inner.top(), inner.width(), characterHeight_);

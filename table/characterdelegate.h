@@ -6,7 +6,8 @@
 // Draws a cell of the character table: its character large in the fields' face, its decimal
 // code small beneath it; a character that draws nothing as a short mark in a dashed box; an
 // undefined code on the window's ground with its code alone. Colours come from the view's
-// palette (the desktop's scheme): text on base, highlighted text on the highlight.
+// palette (the desktop's scheme): text on base; the current cell on a tint of the highlight,
+// framed in it.
 class CharacterDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

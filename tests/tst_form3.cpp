@@ -1,0 +1,846 @@
+#include "accessibility.h"
+#include "boxwatcher.h"
+#include "colourschemes.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form3.h"
+#include "layout.h"
+#include "placement.h"
+#include "translation.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList fieldNames = {u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s};
+
+QList<QWidget*> Windows(const QString& name)
+{
+    QList<QWidget*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible())
+            found << window;
+    }
+    return found;
+}
+
+Form3* TableWindow()
+{
+    const QList<QWidget*> tables = Windows(u"Form3"_s);
+    return tables.size() == 1 ? static_cast<Form3*>(tables.front()) : nullptr;
+}
+
+void Type(QWidget* widget, const QString& text)
+{
+    for (const uint character : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
+                            QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1),
+                            Qt::NoModifier);
+}
+
+QStringList Fields(const QWidget* form)
+{
+    QStringList texts;
+    for (const QString& name : fieldNames)
+        texts << form->findChild<QLineEdit*>(name)->text();
+    return texts;
+}
+
+void DeletePosted()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The pixel of an image that stands out most from its ground: the ink of what is drawn.
+double InkContrast(const QImage& image, QColor* ink = nullptr, QColor* ground = nullptr)
+{
+    const QColor base = Ground(image);
+    double most = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const double contrast = Contrast(pixel, base);
+            if (contrast > most) {
+                most = contrast;
+                if (ink)
+                    *ink = pixel;
+            }
+        }
+    }
+    if (ground)
+        *ground = base;
+    return most;
+}
+
+// Screen readers' events as Qt sends them.
+QList<std::pair<QAccessible::Event, int>> accessibleEvents;
+void RecordAccessibleEvent(QAccessibleEvent* event)
+{
+    accessibleEvents.append({event->type(), event->child()});
+}
+
+} // namespace
+
+class TestForm3 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void madeOnFirstOpeningOnly();
+    void window();
+    void placedBesideTheMainWindow();
+    void f2OpensItFromEveryField_data();
+    void f2OpensItFromEveryField();
+    void fieldMenusOpenIt_data();
+    void fieldMenusOpenIt();
+    void fieldToolTipsNameF2();
+    void grid();
+    void choosingACellFillsTheFields_data();
+    void choosingACellFillsTheFields();
+    void typedCharacterOutsideTheCodePageIsRefused_data();
+    void typedCharacterOutsideTheCodePageIsRefused();
+    void enterInTheMainWindowMovesTheCurrentCell_data();
+    void enterInTheMainWindowMovesTheCurrentCell();
+    void openingShowsTheMainWindowsCode_data();
+    void openingShowsTheMainWindowsCode();
+    void detailsLine();
+    void copyCommands_data();
+    void copyCommands();
+    void contextMenuOpensAtTheCurrentCell_data();
+    void contextMenuOpensAtTheCurrentCell();
+    void escapeClosesAndDestroysIt();
+    void closesWithTheMainWindowAndTheInfoWindowOutlivesBoth();
+    void screenReadersSeeATable_data();
+    void screenReadersSeeATable();
+    void screenReadersAreToldOfTheCurrentCell();
+    void textsKeepTheirContrast_data();
+    void textsKeepTheirContrast();
+    void cellsDrawUnclipped();
+
+private:
+    Form3* Open()
+    {
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form))
+            return nullptr;
+        QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+        Form3* table = TableWindow();
+        return table && QTest::qWaitForWindowExposed(table) ? table : nullptr;
+    }
+    QLineEdit* field(int number) const
+    {
+        return form->findChild<QLineEdit*>(fieldNames[number - 1]);
+    }
+    static QTableView* Grid(Form3* table) { return table->findChild<QTableView*>(u"grid"_s); }
+    static QModelIndex Cell(Form3* table, int code)
+    {
+        return Grid(table)->model()->index((code - 32) / 16, code % 16);
+    }
+    static void Click(Form3* table, int code, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTableView* grid = Grid(table);
+        QTest::mouseClick(grid->viewport(), button, {},
+                          grid->visualRect(Cell(table, code)).center());
+    }
+    // The four fields after typing the code into Broj of a main window of its own and Enter.
+    static QStringList AsTypedIntoBroj(int code, QStringList* boxes)
+    {
+        Form1 reference;
+        BoxWatcher watcher(&reference);
+        reference.show();
+        auto* broj = reference.findChild<QLineEdit*>(u"Text2"_s);
+        broj->setFocus();
+        Type(broj, QString::number(code));
+        QTest::keyClick(broj, Qt::Key_Return);
+        *boxes = watcher.boxes;
+        return Fields(&reference);
+    }
+
+    QPointer<Form1> form;
+};
+
+void TestForm3::initTestCase()
+{
+    InstallQtTranslation();
+    RegisterFonts();
+    RegisterAccessibility();
+}
+
+void TestForm3::init()
+{
+    form = new Form1;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    ShowCentred(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void TestForm3::cleanup()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+    DeletePosted();
+    delete form;
+    QApplication::setPalette(QPalette());
+}
+
+void TestForm3::madeOnFirstOpeningOnly()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<Form3*>(window));
+    QVERIFY(form->findChildren<Form3*>().isEmpty());
+    QVERIFY(Open());
+}
+
+void TestForm3::window()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    QCOMPARE(table->windowTitle(), u"Tablica znakova"_s);
+    QVERIFY(!table->windowIcon().isNull());
+    QCOMPARE(table->minimumSize(), table->maximumSize());
+    QCOMPARE(table->size(), table->sizeHint());
+    const Qt::WindowFlags buttons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    QCOMPARE(table->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
+    QVERIFY(!table->isModal());
+    QCOMPARE(table->parentWidget(), nullptr);
+    QVERIFY(table->testAttribute(Qt::WA_DeleteOnClose));
+    QTRY_COMPARE(QApplication::focusWidget(), Grid(table));
+    // The grid shows every cell whole: no scrolling.
+    QTableView* grid = Grid(table);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(Cell(table, 32))));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(Cell(table, 255))));
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+}
+
+void TestForm3::placedBesideTheMainWindow()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    const QRect fields = field(1)->geometry() | field(4)->geometry();
+    const QRect expected = PlaceBeside(
+        form->frameGeometry(), QRect(form->mapToGlobal(fields.topLeft()), fields.size()),
+        table->frameGeometry().size(), form->screen()->availableGeometry());
+    QCOMPARE(table->frameGeometry(), expected);
+}
+
+void TestForm3::f2OpensItFromEveryField_data()
+{
+    QTest::addColumn<int>("field");
+    for (int field = 1; field <= 4; ++field)
+        QTest::addRow("Text%d", field) << field;
+}
+
+void TestForm3::f2OpensItFromEveryField()
+{
+    QFETCH(int, field);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->setText(u"1"_s);
+    edit->setCursorPosition(1);
+    Form3* table = Open();
+    QVERIFY(table);
+    QStringList expected(4);
+    expected[field - 1] = u"1"_s;
+    QCOMPARE(Fields(form), expected);
+
+    // Again from the main window: the same table comes to the front.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    edit->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+    QCOMPARE(TableWindow(), table);
+    QTRY_COMPARE(QApplication::activeWindow(), table);
+    QCOMPARE(edit->text(), u"1"_s);
+}
+
+void TestForm3::fieldMenusOpenIt_data()
+{
+    f2OpensItFromEveryField_data();
+}
+
+void TestForm3::fieldMenusOpenIt()
+{
+    QFETCH(int, field);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QAction* last = menu->actions().constLast();
+    QCOMPARE(last->text(), u"Tablica znakova"_s);
+    QCOMPARE(last->shortcut(), QKeySequence(Qt::Key_F2));
+    QVERIFY(menu->actions().size() >= 7);
+    last->trigger();
+    menu->close();
+    QVERIFY(TableWindow());
+}
+
+void TestForm3::fieldToolTipsNameF2()
+{
+    for (int number = 1; number <= 4; ++number)
+        QVERIFY2(field(number)->toolTip().endsWith(u" Tablicu znakova otvara F2."_s),
+                 qPrintable(field(number)->toolTip()));
+}
+
+void TestForm3::grid()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    const QAbstractItemModel* model = Grid(table)->model();
+    QCOMPARE(model->rowCount(), 14);
+    QCOMPARE(model->columnCount(), 16);
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), u"2_"_s);
+    QCOMPARE(model->headerData(13, Qt::Vertical).toString(), u"F_"_s);
+    QCOMPARE(model->headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(), u"32–47"_s);
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"_0"_s);
+    QCOMPARE(model->headerData(15, Qt::Horizontal).toString(), u"_F"_s);
+    QCOMPARE(Cell(table, 232).data().toString(), u"č"_s);
+#ifdef Q_OS_WIN
+    const QString altCode = u", Alt+0232"_s;
+#else
+    const QString altCode;
+#endif
+    QCOMPARE(Cell(table, 232).data(Qt::ToolTipRole).toString(),
+             u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s +
+                 altCode);
+    QVERIFY(Cell(table, 129).data(Qt::ToolTipRole).toString().contains(u"ne definira"_s));
+    // Every cell is as wide and as high as every other, and shows its code beneath.
+    QTableView* grid = Grid(table);
+    const QSize size = grid->visualRect(Cell(table, 32)).size();
+    for (int code = 32; code <= 255; ++code)
+        QCOMPARE(grid->visualRect(Cell(table, code)).size(), size);
+}
+
+void TestForm3::choosingACellFillsTheFields_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("code");
+
+    for (const int code : {32, 65, 128, 129, 160, 173, 232, 255})
+        QTest::addRow("click %d", code) << u"click"_s << -1 << 0 << 0 << QString() << code;
+    QTest::newRow("click 65 where the cell already stands")
+        << u"click"_s << 65 << 0 << 0 << QString() << 65;
+    QTest::newRow("right click 232") << u"right click"_s << 65 << 0 << 0 << QString() << 232;
+    const auto key = [](const char* name, int start, Qt::Key key, Qt::KeyboardModifiers modifiers,
+                        int code) {
+        QTest::newRow(name) << u"key"_s << start << int(key) << int(modifiers) << QString() << code;
+    };
+    key("Ctrl+Home from 232 to 32", 232, Qt::Key_Home, Qt::ControlModifier, 32);
+    key("Right from 64 to 65", 64, Qt::Key_Right, {}, 65);
+    key("Right from 127 at the row's end to 128", 127, Qt::Key_Right, {}, 128);
+    key("Right from 128 to undefined 129", 128, Qt::Key_Right, {}, 129);
+    key("Left from 160 at the row's start to 159", 160, Qt::Key_Left, {}, 159);
+    key("Up from 176 to 160", 176, Qt::Key_Up, {}, 160);
+    key("Left from 174 to 173", 174, Qt::Key_Left, {}, 173);
+    key("Down from 216 to 232", 216, Qt::Key_Down, {}, 232);
+    key("Home from 239 to the row's start 224", 239, Qt::Key_Home, {}, 224);
+    key("End from 224 to the row's end 239", 224, Qt::Key_End, {}, 239);
+    key("Ctrl+End from 32 to 255", 32, Qt::Key_End, Qt::ControlModifier, 255);
+    key("PgUp from 248 to the first row's 40", 248, Qt::Key_PageUp, {}, 40);
+    key("PgDn from 40 to the last row's 248", 40, Qt::Key_PageDown, {}, 248);
+    const auto typed = [](const char* name, const QString& text, int code) {
+        QTest::newRow(name) << u"typed"_s << -1 << 0 << 0 << text << code;
+    };
+    typed("typed ' '", u" "_s, 32);
+    typed("typed 'A'", u"A"_s, 65);
+    typed("typed 'a'", u"a"_s, 97);
+    typed("typed '€'", u"€"_s, 128);
+    typed("typed no-break space", u"\u00A0"_s, 160);
+    typed("typed soft hyphen", u"\u00AD"_s, 173);
+    typed("typed 'č'", u"č"_s, 232);
+    typed("typed '˙'", u"˙"_s, 255);
+}
+
+void TestForm3::choosingACellFillsTheFields()
+{
+    QFETCH(QString, how);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(int, code);
+
+    QStringList referenceBoxes;
+    const QStringList expected = AsTypedIntoBroj(code, &referenceBoxes);
+    QVERIFY(!expected.at(1).isEmpty());
+
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    grid->setFocus();
+    if (start >= 0)
+        table->ShowCode(start);
+    QCOMPARE(table->CurrentCode(), start);
+    QCOMPARE(Fields(form), QStringList(4)); // made current, not chosen
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    BoxWatcher watcher(form);
+
+    if (how == u"click"_s)
+        Click(table, code);
+    else if (how == u"right click"_s)
+        Click(table, code, Qt::RightButton);
+    else if (how == u"key"_s)
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        Type(grid, typed);
+
+    QCOMPARE(table->CurrentCode(), code);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(Fields(form), expected);
+    QCOMPARE(watcher.boxes, referenceBoxes);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(grid->selectionModel()->isSelected(Cell(table, code)));
+}
+
+void TestForm3::typedCharacterOutsideTheCodePageIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Cyrillic 'ж'") << u"ж"_s;
+    QTest::newRow("Greek 'α'") << u"α"_s;
+    QTest::newRow("emoji") << u"\U0001F600"_s;
+    QTest::newRow("'ą' is in, 'ē' is not") << u"ē"_s;
+}
+
+void TestForm3::typedCharacterOutsideTheCodePageIsRefused()
+{
+    QFETCH(QString, typed);
+
+    form->EnterCode(232);
+    const QStringList before = Fields(form);
+    Form3* table = Open();
+    QVERIFY(table);
+    QCOMPARE(table->CurrentCode(), 232);
+    QSignalSpy refused(table, &Form3::characterRefused);
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    Type(Grid(table), typed);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(table->CurrentCode(), 232);
+    QCOMPARE(Fields(form), before);
+}
+
+void TestForm3::enterInTheMainWindowMovesTheCurrentCell_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("boxes");
+
+    QTest::newRow("Broj '232'") << 2 << u"232"_s << 232 << 0;
+    QTest::newRow("Znak 'č'") << 1 << u"č"_s << 232 << 0;
+    QTest::newRow("Binarni zapis '11111111'") << 3 << u"11111111"_s << 255 << 0;
+    QTest::newRow("Kraći zapis '20'") << 4 << u"20"_s << 32 << 0;
+    QTest::newRow("Broj '129'") << 2 << u"129"_s << 129 << 0;
+    QTest::newRow("Broj '300': two range warnings, no change") << 2 << u"300"_s << 65 << 2;
+    QTest::newRow("Broj '31': two range warnings, no change") << 2 << u"31"_s << 65 << 2;
+    QTest::newRow("Znak 'ж': failure box, no change") << 1 << u"ж"_s << 65 << 0;
+    QTest::newRow("Binarni zapis of 32 ones: too big, no change")
+        << 3 << QString(32, u'1') << 65 << 1;
+    QTest::newRow("empty Broj: no change") << 2 << QString() << 65 << 0;
+}
+
+void TestForm3::enterInTheMainWindowMovesTheCurrentCell()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(int, current);
+    QFETCH(int, boxes);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    form->EnterCode(65);
+    QCOMPARE(table->CurrentCode(), 65);
+    QSignalSpy chosen(table, &Form3::codeChosen);
+
+    BoxWatcher watcher(form);
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->clear();
+    if (field == 1 || typed.size() > 16)
+        edit->setText(typed); // as pasted: the character field takes one typed character
+    else
+        Type(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    // The cascade's own boxes, and a failure's box where a character is not in the code page.
+    QCOMPARE(watcher.boxes.size(), boxes + (typed == u"ж"_s ? 1 : 0));
+    QCOMPARE(table->CurrentCode(), current);
+    QCOMPARE(chosen.size(), 0); // the conversions are not run again
+}
+
+void TestForm3::openingShowsTheMainWindowsCode_data()
+{
+    QTest::addColumn<QString>("broj");
+    QTest::addColumn<int>("current");
+    QTest::newRow("'200'") << u"200"_s << 200;
+    QTest::newRow("'32'") << u"32"_s << 32;
+    QTest::newRow("'255'") << u"255"_s << 255;
+    QTest::newRow("empty: no current cell") << QString() << -1;
+    QTest::newRow("'256': no current cell") << u"256"_s << -1;
+    QTest::newRow("'12a': no current cell") << u"12a"_s << -1;
+}
+
+void TestForm3::openingShowsTheMainWindowsCode()
+{
+    QFETCH(QString, broj);
+    QFETCH(int, current);
+
+    field(2)->setText(broj);
+    Form3* table = Open();
+    QVERIFY(table);
+    QCOMPARE(table->CurrentCode(), current);
+    QCOMPARE(field(2)->text(), broj);
+    QCOMPARE(field(1)->text(), QString()); // nothing was chosen
+    auto* details = table->findChild<QLabel*>(u"details"_s);
+    QCOMPARE(details->text(), current < 0 ? u"Odaberite znak u tablici."_s
+                                          : Cell(table, current).data(Qt::ToolTipRole).toString());
+}
+
+void TestForm3::detailsLine()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    auto* details = table->findChild<QLabel*>(u"details"_s);
+    QVERIFY(details);
+    for (const int code : {232, 32, 129, 255}) {
+        Click(table, code);
+        QCOMPARE(details->text(), Cell(table, code).data(Qt::ToolTipRole).toString());
+        // Fully shown: the line's text fits its label.
+        QVERIFY(details->heightForWidth(details->width()) <= details->height());
+    }
+    // Screen readers read it as the label it is.
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(details);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QCOMPARE(label->text(QAccessible::Name), details->text());
+}
+
+void TestForm3::copyCommands_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("copied");
+
+    QTest::newRow("232 Ctrl+C") << 232 << u"Ctrl+C"_s << u"č"_s;
+    QTest::newRow("232 character") << 232 << u"Kopiraj znak"_s << u"č"_s;
+    QTest::newRow("232 decimal") << 232 << u"Kopiraj broj (232)"_s << u"232"_s;
+    QTest::newRow("232 binary") << 232 << u"Kopiraj binarni zapis (11101000)"_s << u"11101000"_s;
+    QTest::newRow("232 hexadecimal") << 232 << u"Kopiraj kraći zapis (E8)"_s << u"E8"_s;
+    QTest::newRow("232 code point") << 232 << u"Kopiraj Unicode (U+010D)"_s << u"U+010D"_s;
+    QTest::newRow("32 Ctrl+C: a space") << 32 << u"Ctrl+C"_s << u" "_s;
+    QTest::newRow("173 character: the soft hyphen") << 173 << u"Kopiraj znak"_s << u"\u00AD"_s;
+    QTest::newRow("129 decimal") << 129 << u"Kopiraj broj (129)"_s << u"129"_s;
+    QTest::newRow("129 Ctrl+C: nothing") << 129 << u"Ctrl+C"_s << u"before"_s;
+    QTest::newRow("129 character: not offered") << 129 << u"Kopiraj znak"_s << u"before"_s;
+    QTest::newRow("129 code point: not offered") << 129 << u"Kopiraj Unicode"_s << u"before"_s;
+}
+
+void TestForm3::copyCommands()
+{
+    QFETCH(int, code);
+    QFETCH(QString, command);
+    QFETCH(QString, copied);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    Click(table, code);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTableView* grid = Grid(table);
+    if (command == u"Ctrl+C"_s) {
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == command)
+                found = action;
+        }
+        QVERIFY2(found, qPrintable(command));
+        if (found->isEnabled())
+            found->trigger();
+        QCOMPARE(found->isEnabled(), copied != u"before"_s);
+        menu->close();
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(table->CurrentCode(), code);
+}
+
+void TestForm3::contextMenuOpensAtTheCurrentCell_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Shift+F10") << u"Shift+F10"_s;
+    QTest::newRow("Menu key") << u"Menu"_s;
+    QTest::newRow("right click") << u"right click"_s;
+}
+
+void TestForm3::contextMenuOpensAtTheCurrentCell()
+{
+    QFETCH(QString, how);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    Click(table, 200);
+    const QPoint centre =
+        grid->viewport()->mapToGlobal(grid->visualRect(Cell(table, 200)).center());
+    if (how == u"Shift+F10"_s)
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    else if (how == u"Menu"_s) {
+        // As the X11 platform turns the Menu key into a menu request to the focus widget.
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        QApplication::sendEvent(grid, &request);
+    } else
+        QTest::mouseClick(table->windowHandle(), Qt::RightButton, {},
+                          table->windowHandle()->mapFromGlobal(centre));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->pos(), centre);
+    QCOMPARE(menu->actions().size(), 5);
+    QCOMPARE(menu->actions().front()->shortcut(), QKeySequence(QKeySequence::Copy));
+    menu->close();
+    QCOMPARE(table->CurrentCode(), 200);
+}
+
+void TestForm3::escapeClosesAndDestroysIt()
+{
+    QPointer<Form3> table = Open();
+    QVERIFY(table);
+    Click(table, 65);
+    QTest::keyClick(Grid(table), Qt::Key_Escape);
+    DeletePosted();
+    QVERIFY(!table);
+    QCOMPARE(Fields(form).at(1), u"65"_s);
+    // Opened again: a new window, on the main window's code.
+    QPointer<Form3> again = Open();
+    QVERIFY(again);
+    QCOMPARE(again->CurrentCode(), 65);
+}
+
+void TestForm3::closesWithTheMainWindowAndTheInfoWindowOutlivesBoth()
+{
+    QPointer<Form3> table = Open();
+    QVERIFY(table);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+    QPointer<QWidget> info = Windows(u"Form2"_s).value(0);
+    QVERIFY(info);
+
+    bool tableClosedWithForm = false;
+    bool infoOutlivedForm = false;
+    QTimer::singleShot(0, form, &QWidget::close);
+    QTimer::singleShot(100, qApp, [&] {
+        tableClosedWithForm = !form && !table;
+        infoOutlivedForm = info && info->isVisible();
+        if (info)
+            info->close();
+    });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(tableClosedWithForm);
+    QVERIFY(infoOutlivedForm);
+}
+
+void TestForm3::screenReadersSeeATable_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("rowHeader");
+    QTest::addColumn<QString>("columnHeader");
+
+    QTest::newRow("232 'č'") << 232 << u"č, 232"_s << u"E_"_s << u"_8"_s;
+    QTest::newRow("32 space") << 32 << u"razmak, 32"_s << u"2_"_s << u"_0"_s;
+    QTest::newRow("160 no-break space") << 160 << u"tvrdi razmak, 160"_s << u"A_"_s << u"_0"_s;
+    QTest::newRow("173 soft hyphen") << 173 << u"meka crtica, 173"_s << u"A_"_s << u"_D"_s;
+    QTest::newRow("129 undefined") << 129 << u"nedefiniran, 129"_s << u"8_"_s << u"_1"_s;
+    QTest::newRow("255 dot above") << 255 << u"˙, 255"_s << u"F_"_s << u"_F"_s;
+}
+
+void TestForm3::screenReadersSeeATable()
+{
+    QFETCH(int, code);
+    QFETCH(QString, name);
+    QFETCH(QString, rowHeader);
+    QFETCH(QString, columnHeader);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(table);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), u"Tablica znakova"_s);
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid(table));
+    QCOMPARE(grid->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = grid->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 14);
+    QCOMPARE(cells->columnCount(), 16);
+    QAccessibleInterface* cell = cells->cellAt((code - 32) / 16, code % 16);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), name);
+    QCOMPARE(cell->text(QAccessible::Description),
+             Cell(table, code).data(Qt::ToolTipRole).toString());
+    QAccessibleTableCellInterface* place = cell->tableCellInterface();
+    QVERIFY(place);
+    QCOMPARE(place->rowHeaderCells().size(), 1);
+    QCOMPARE(place->rowHeaderCells().front()->text(QAccessible::Name), rowHeader);
+    QCOMPARE(place->columnHeaderCells().size(), 1);
+    QCOMPARE(place->columnHeaderCells().front()->text(QAccessible::Name), columnHeader);
+
+    Click(table, code);
+    QVERIFY(cell->state().selected);
+    QVERIFY(cell->state().focused);
+}
+
+void TestForm3::screenReadersAreToldOfTheCurrentCell()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(grid);
+    accessibleEvents.clear();
+    // Qt sends screen readers' events only where a bridge to them is active (AT-SPI on X11;
+    // the offscreen platform has none): there the events are recorded.
+    if (!QAccessible::isActive())
+        QSKIP("no accessibility bridge on this platform; e2e_orca hears the cells");
+    QAccessible::installUpdateHandler(RecordAccessibleEvent);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    Click(table, 232);
+    QTest::keyClick(grid, Qt::Key_Right);
+    Type(grid, u"A"_s);
+    QStringList focused;
+    for (const auto& [type, child] : accessibleEvents) {
+        if (type == QAccessible::Focus && child >= 0)
+            focused << accessible->child(child)->text(QAccessible::Name);
+    }
+    QCOMPARE(focused, (QStringList{u"č, 232"_s, u"é, 233"_s, u"A, 65"_s}));
+}
+
+void TestForm3::textsKeepTheirContrast_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("part");
+    for (const QString& scheme : {u"dark"_s, u"light"_s, u"high contrast"_s}) {
+        for (const QString& part :
+             {u"character 'A'"_s, u"code under 'A'"_s, u"mark SP"_s, u"mark NBSP"_s,
+              u"code under undefined 129"_s, u"current cell's character 'č'"_s,
+              u"current cell's code"_s, u"row header"_s, u"column header"_s, u"details line"_s})
+            QTest::addRow("%s, %s", qPrintable(scheme), qPrintable(part)) << scheme << part;
+    }
+}
+
+void TestForm3::textsKeepTheirContrast()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, part);
+
+    QApplication::setPalette(Scheme(scheme));
+    Form3* table = Open();
+    QVERIFY(table);
+    Click(table, 232);
+    QTableView* grid = Grid(table);
+    grid->clearFocus(); // no focus frame over the cell
+    const auto upper = [&](int code) {
+        const QRect cell = grid->visualRect(Cell(table, code));
+        return grid->viewport()->grab(cell.adjusted(3, 3, -3, -cell.height() * 2 / 5)).toImage();
+    };
+    const auto lower = [&](int code) {
+        const QRect cell = grid->visualRect(Cell(table, code));
+        return grid->viewport()->grab(cell.adjusted(3, cell.height() * 2 / 3, -3, -3)).toImage();
+    };
+    QImage drawn;
+    if (part == u"character 'A'"_s)
+        drawn = upper(65);
+    else if (part == u"code under 'A'"_s)
+        drawn = lower(65);
+    else if (part == u"mark SP"_s)
+        drawn = upper(32);
+    else if (part == u"mark NBSP"_s)
+        drawn = upper(160);
+    else if (part == u"code under undefined 129"_s)
+        drawn = lower(129);
+    else if (part == u"current cell's character 'č'"_s)
+        drawn = upper(232);
+    else if (part == u"current cell's code"_s)
+        drawn = lower(232);
+    else if (part.endsWith(u"header"_s)) {
+        QHeaderView* header =
+            part.startsWith(u"row"_s) ? grid->verticalHeader() : grid->horizontalHeader();
+        const int start = header->sectionViewportPosition(3), size = header->sectionSize(3);
+        const QRect section = header->orientation() == Qt::Horizontal
+                                  ? QRect(start, 0, size, header->height())
+                                  : QRect(0, start, header->width(), size);
+        drawn = header->viewport()->grab(section.adjusted(2, 2, -2, -2)).toImage();
+    } else {
+        drawn = table->findChild<QLabel*>(u"details"_s)->grab().toImage();
+    }
+    QColor ink, ground;
+    const double contrast = InkContrast(drawn, &ink, &ground);
+    QVERIFY2(contrast >= 4.5, qPrintable(u"%1 on %2: %3 : 1"_s.arg(
+                                  ink.name(), ground.name(), QString::number(contrast, 'f', 2))));
+}
+
+void TestForm3::cellsDrawUnclipped()
+{
+    // Run at QT_SCALE_FACTOR 1, 1.25, 1.5 and 2: what a cell draws stays inside it, clear of
+    // its edges, drawn at the screen's own density.
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    grid->clearFocus();
+    QStringList touching;
+    for (int code = 32; code <= 255; ++code) {
+        const QRect cell = grid->visualRect(Cell(table, code));
+        const QImage drawn = grid->viewport()->grab(cell).toImage();
+        QCOMPARE(drawn.devicePixelRatio(), qApp->devicePixelRatio());
+        const QColor ground = Ground(drawn);
+        const int right = drawn.width() - 1, bottom = drawn.height() - 1;
+        // The ring of pixels one device pixel in from the cell's edge, where antialiasing
+        // of the grid line stops.
+        bool inked = false;
+        for (int x = 1; x < right; ++x)
+            inked |= Contrast(drawn.pixelColor(x, 1), ground) > 1.5 ||
+                     Contrast(drawn.pixelColor(x, bottom - 1), ground) > 1.5;
+        for (int y = 1; y < bottom; ++y)
+            inked |= Contrast(drawn.pixelColor(1, y), ground) > 1.5 ||
+                     Contrast(drawn.pixelColor(right - 1, y), ground) > 1.5;
+        if (inked)
+            touching << QString::number(code);
+    }
+    QVERIFY2(touching.isEmpty(), qPrintable(u"drawn up to the edge: "_s + touching.join(u", "_s)));
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"
