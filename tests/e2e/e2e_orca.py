@@ -182,6 +182,39 @@ def run(desktop, program):
         lines.extend(spoken)
     check(lines == ["ASCII tablica", description, "Znakovi © 2026"],
           f"flat review reads the title once, the description and the credit; heard {lines}")
+    desktop.close_window(info_window)
+    wait_for("the Info window to close", lambda: find(app, "frame", "Info") is None)
+
+    # The character table: each cell is spoken by its name as the current cell moves, after a
+    # click and after the arrow keys.
+    desktop.xdotool("windowfocus", "--sync", window)
+    desktop.xdotool("key", "F2")
+    table_window = desktop.window("Tablica znakova")
+    since = orca.mark()
+    desktop.xdotool("windowfocus", "--sync", table_window)
+    orca.hear("Orca to present the table's window",
+              lambda s: any("Tablica znakova" in u for u in s), since)
+    frame = wait_for("the table's frame", lambda: find(app, "frame", "Tablica znakova"))
+    table = wait_for("the grid", lambda: find(frame, "table")).queryTable()
+    cell = table.getAccessibleAt(12, 8)
+    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # Orca reads the whole row on entering it (its default for tables in applications) and
+    # the column header with the cell within a row; the cell's details follow last.
+    steps = [("a click on 'č'", ("mousemove", str(extents.x + extents.width // 2),
+                                 str(extents.y + extents.height // 2), "click", "1"),
+              (12, 8), "č, 232."),
+             ("Right", ("key", "Right"), (12, 9), "_9 column header é, 233."),
+             ("Down", ("key", "Down"), (13, 9), "ů, 249."),
+             ("Left", ("key", "Left"), (13, 8), "_8 column header ř, 248.")]
+    for what, command, (row, column), line in steps:
+        details = table.getAccessibleAt(row, column).description
+        since = orca.mark()
+        desktop.xdotool(*command)
+        spoken = orca.hear(f"Orca to speak the cell's details after {what}",
+                           lambda s, details=details: f"{details}." in s, since)
+        print(f"     after {what}: {spoken}", flush=True)
+        check(line in spoken and spoken[-1] == f"{details}.",
+              f"after {what} Orca speaks '{line}', then '{details}.'; heard {spoken}")
     if xsession.results.count(False):
         orca.fail("some checks", 0)
 
