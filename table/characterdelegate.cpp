@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -61,20 +62,60 @@ QColor InkOn(const QColor& ground, const QPalette& palette, QPalette::ColorGroup
 } // namespace
 
 CharacterDelegate::CharacterDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), character_(Face(15)), code_(Face(7.5)), mark_(Face(7.5))
+    : QStyledItemDelegate(parent), character_(Face(15)), code_(Face(7.5)), mark_(Face(7.5)),
+      characterFace_(QRawFont::fromFont(character_)), codeFace_(QRawFont::fromFont(code_))
 {
-    const QFontMetrics character(character_), code(code_), mark(mark_);
-    int width =
-        std::max(code.horizontalAdvance(u"255"_s), mark.horizontalAdvance(u"NBSP"_s) + 2 * padding);
+    // The advances come from the fonts' metrics one character at a time, which loads no
+    // glyph.
+    const auto glyphsOf = [](const QRawFont& face, const QFont& font, const QString& text) {
+        const QList<quint32> indexes = face.glyphIndexesForString(text);
+        const QFontMetricsF metrics(font);
+        QList<Glyph> glyphs;
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.append({indexes[i], metrics.horizontalAdvance(text[i])});
+        return glyphs;
+    };
+    QString characters;
     for (int value = CodeTable::firstCode; value <= CodeTable::lastCode; ++value) {
-        if (!CodeTable::IsMark(value)) {
-            const QString text = QString::fromStdString(CodeTable::CellText(value));
-            width = std::max(
-                {width, character.horizontalAdvance(text), character.boundingRect(text).width()});
-        }
+        const QString text = QString::fromStdString(CodeTable::CellText(value));
+        characters += CodeTable::IsMark(value) || text.isEmpty() ? QChar(u' ') : text.front();
     }
-    characterHeight_ = character.height();
-    cell_ = QSize(width + 2 * padding + 2, characterHeight_ + code.height() + 2 * padding);
+    characters_ = glyphsOf(characterFace_, character_, characters);
+    digits_ = glyphsOf(codeFace_, code_, u"0123456789"_s);
+
+    const QFontMetricsF code(code_), mark(mark_);
+    qreal width =
+        std::max(code.horizontalAdvance(u"255"_s), mark.horizontalAdvance(u"NBSP"_s) + 2 * padding);
+    qreal widest = 0;
+    for (const Glyph& glyph : characters_)
+        widest = std::max(widest, glyph.advance);
+    // A glyph's ink may reach past its advance: the widest ones are measured as drawn.
+    for (const Glyph& glyph : characters_) {
+        width = std::max(width, glyph.advance);
+        if (glyph.advance > widest - 2)
+            width = std::max(width, characterFace_.boundingRect(glyph.index).width() + 1);
+    }
+    characterHeight_ = QFontMetrics(character_).height();
+    cell_ = QSize(int(std::ceil(width)) + 2 * padding + 2,
+                  characterHeight_ + QFontMetrics(code_).height() + 2 * padding);
+}
+
+void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,
+                                   const QList<Glyph>& glyphs, qreal centreX, qreal baseline)
+{
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    qreal x = 0;
+    for (const Glyph& glyph : glyphs) {
+        indexes.append(glyph.index);
+        positions.append({x, 0});
+        x += glyph.advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter->drawGlyphRun(QPointF(std::round(centreX - x / 2), baseline), run);
 }
 
 QSize CharacterDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
@@ -89,6 +130,7 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
     const bool selected = option.state & QStyle::State_Selected;
     const bool undefined = index.data(CharacterModel::UndefinedRole).toBool();
+    const int code = index.data(CharacterModel::CodeRole).toInt();
     const QPalette& palette = option.palette;
     // The current cell: the base tinted with the highlight and framed in it. Many schemes'
     // highlights are mid-tones on which neither light nor dark text reads well, so the text
@@ -124,12 +166,14 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawRect(box);
         painter->setPen(ink);
     } else if (!text.isEmpty()) {
-        painter->setFont(character_);
-        painter->drawText(top, Qt::AlignCenter, text);
+        DrawGlyphs(painter, characterFace_, {characters_.value(code - CodeTable::firstCode)},
+                   QRectF(top).center().x(), top.top() + characterFace_.ascent());
     }
-    painter->setFont(code_);
-    painter->drawText(bottom, Qt::AlignHCenter | Qt::AlignTop,
-                      QString::number(index.data(CharacterModel::CodeRole).toInt()));
+    QList<Glyph> digits;
+    for (const QChar digit : QString::number(code))
+        digits.append(digits_.value(digit.digitValue()));
+    DrawGlyphs(painter, codeFace_, digits, QRectF(bottom).center().x(),
+               bottom.top() + codeFace_.ascent());
     if (option.state & QStyle::State_HasFocus) {
         // The current cell: a frame in the text's colour inside the cell.
         painter->setPen(QPen(ink, 1, Qt::DotLine));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QRawFont>
 #include <QStyledItemDelegate>
 
 // Draws a cell of the character table: its character large in the fields' face, its decimal
@@ -22,9 +24,24 @@ public:
     QSize cellSize() const { return cell_; }
 
 private:
+    // One glyph of a face and how far it advances.
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    // Draws glyphs of a face side by side, their run centred on centreX, on the baseline.
+    static void DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<Glyph>& glyphs,
+                           qreal centreX, qreal baseline);
+
     QFont character_;
     QFont code_;
     QFont mark_;
+    // The cells' characters and the codes' digits as glyphs, looked up once: drawn as glyph
+    // runs, the 224 cells need no text layout each.
+    QRawFont characterFace_;
+    QRawFont codeFace_;
+    QList<Glyph> characters_; // by code - 32; none for a mark or an undefined code
+    QList<Glyph> digits_;
     int characterHeight_;
     QSize cell_;
 };

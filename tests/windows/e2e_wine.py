@@ -4,7 +4,8 @@ session: typed with real X key events (xdotool), its fields read back through th
 clipboard (Ctrl+A, Ctrl+C in the character field; Ctrl+Insert in the number fields, which
 keep Ctrl+C out), its message boxes read with Ctrl+C (which copies a box's title, text and
 buttons on Windows) and closed with Enter, its windows' places checked against Windows' own
-account of their frames, and its Info window opened and closed.
+account of their frames, its Info window opened and closed, and its character table opened
+with F2 and clicked.
 
 Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-windowrect.exe SCREENSHOT-DIR"""
 
@@ -139,12 +140,54 @@ class Program:
                      lambda: box not in self.display.windows(seen[-1][0]), 10)
         return seen
 
-    def screenshot(self, name):
+    def screenshot(self, name, window=None):
         os.makedirs(self.shots, exist_ok=True)
         path = os.path.join(self.shots, name)
-        subprocess.run(["import", "-window", self.window, path], env=self.env, check=True,
-                       timeout=TIMEOUT)
+        subprocess.run(["import", "-window", window or self.window, path], env=self.env,
+                       check=True, timeout=TIMEOUT)
         return path
+
+    def cell_centre(self, window, row, column):
+        """Where a cell of the character table lies in its window: Wine's fonts set the cells'
+        size, so the grid's lines are found in the window's pixels. A grid line is a column
+        (or row) of pixels whose longest run of one colour, neither the window's ground nor
+        the cells', spans most of the grid."""
+        image = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
+                               env=self.env, capture_output=True, check=True,
+                               timeout=TIMEOUT).stdout
+        # A binary PPM: "P6", the width, the height and the largest value, then the pixels.
+        header = image.split(maxsplit=4)
+        width, height = int(header[1]), int(header[2])
+        pixels = header[4]
+        colour = lambda x, y: pixels[3 * (y * width + x):3 * (y * width + x) + 3]
+        window_ground = colour(1, 1)
+        cells_ground = colour(width // 2, height // 2)
+
+        def longest_run(points):
+            best, run, last = 0, 0, None
+            for point in points:
+                value = colour(*point)
+                run = run + 1 if value == last else 1
+                last = value
+                if value not in (window_ground, cells_ground):
+                    best = max(best, run)
+            return best
+
+        def lines(length, across, count, point):
+            found = [i for i in range(length)
+                     if longest_run(point(i, j) for j in range(across)) > across * 0.6]
+            merged = [i for n, i in enumerate(found) if n == 0 or found[n - 1] != i - 1]
+            return merged[-count:]
+
+        # The right (lower) edges of the 16 columns (14 rows); cells are as wide (high) as
+        # the space between two edges.
+        xs = lines(width, height, 16, lambda i, j: (i, j))
+        ys = lines(height, width, 14, lambda i, j: (j, i))
+        if len(xs) < 16 or len(ys) < 14:
+            shot = self.screenshot("table-unread.png", window)
+            raise RuntimeError(f"the table's grid lines were not found in {shot}: {xs}, {ys}")
+        cell_width, cell_height = xs[1] - xs[0], ys[1] - ys[0]
+        return xs[column] - cell_width // 2, ys[row] - cell_height // 2
 
 
 def run(program):
@@ -204,6 +247,22 @@ def run(program):
     program.xdotool("key", "Escape")
     check(eventually(lambda: not display.windows("Info"), 10),
           "F1 opens the Info window, Escape closes it")
+
+    # The character table: F2 opens it from a field, a click on the cell of "č" fills the
+    # four fields, Escape closes it.
+    program.clear()
+    program.focus_field(2)
+    program.xdotool("key", "F2")
+    table = display.window("Tablica znakova")
+    program.xdotool("windowfocus", "--sync", table)
+    program.click(table, program.cell_centre(table, 12, 8))
+    print("screenshot: " + program.screenshot("table-ccaron.png", table), flush=True)
+    check(program.fields() == ["č", "232", "11101000", "E8"],
+          "F2, then a click on the cell of 'č' in the character table")
+    program.xdotool("windowfocus", "--sync", table)
+    program.xdotool("key", "Escape")
+    check(eventually(lambda: not display.windows("Tablica znakova"), 10),
+          "Escape closes the character table")
 
     # Opened again, it outlives the main window, and closing it ends the program.
     program.click(program.window, IMAGE1)
