@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "form2.h"
+#include "testsupport.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -95,7 +96,7 @@ void TestForm2::controls()
     QVERIFY(!label->autoFillBackground());
     if (family.isEmpty())
         return;
-    QCOMPARE(label->font().family(), StandInFor(family));
+    QCOMPARE(label->font().family(), FaceDrawing(family));
 #ifdef Q_OS_WIN
     // Windows draws the named family itself where it is installed (Wine has none of them).
     if (QFontDatabase::hasFamily(family))
