@@ -17,6 +17,8 @@ private slots:
 
     void picturesAreDrawnWithTheirOwnPixels_data();
     void picturesAreDrawnWithTheirOwnPixels();
+    void windowIconsAreTheSharperPicture_data();
+    void windowIconsAreTheSharperPicture();
 };
 
 void TestHiDpi::initTestCase()
@@ -81,6 +83,28 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels()
     }
     QVERIFY(compared > place.width() * place.height());
     QVERIFY2(differing == 0, qPrintable(u"%1 of %2 pixels differ"_s.arg(differing).arg(compared)));
+}
+
+void TestHiDpi::windowIconsAreTheSharperPicture_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Form1") << u"Form1"_s;
+    QTest::newRow("Form2") << u"Form2"_s;
+}
+
+void TestHiDpi::windowIconsAreTheSharperPicture()
+{
+    QFETCH(QString, window);
+
+    // At 32 pixels of 96 dpi the icon is the picture drawn for twice the density, not the
+    // 64-pixel one drawn for window lists.
+    QWidget* form = window == u"Form1"_s ? static_cast<QWidget*>(new Form1) : new Form2;
+    const QImage shown = form->windowIcon().pixmap(QSize(32, 32), 2.0).toImage();
+    const QImage expected = QImage(QStringLiteral(ASSETS_DIR "/icon@2x.png"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.size(), QSize(64, 64));
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestHiDpi)
