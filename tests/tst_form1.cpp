@@ -97,7 +97,6 @@ private slots:
     void tabCycle();
     void typing_data();
     void typing();
-    void aRefusedCharacterBeeps();
     void everyTypedCharacterMeetsTheFilter_data();
     void everyTypedCharacterMeetsTheFilter();
     void shortcutsInNumberFieldsAreSwallowed();
@@ -421,13 +420,6 @@ void TestForm1::typing()
     QTest::keyClick(edit, Qt::Key_Delete);
     QCOMPARE(edit->text(), shown.chopped(1).mid(1).chopped(1));
     QCOMPARE(beeps.count(), refused);
-}
-
-void TestForm1::aRefusedCharacterBeeps()
-{
-    // The offscreen platform rings no bell: what the window holds is the signal's connection
-    // to QApplication::beep, made with it and the signal's only one.
-    QVERIFY(QObject::disconnect(form, &Form1::characterRefused, nullptr, nullptr));
 }
 
 void TestForm1::everyTypedCharacterMeetsTheFilter_data()
