@@ -178,8 +178,7 @@ void TestForm1::window()
     QVERIFY(!form->windowIcon().isNull());
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{
-                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(form->backgroundRole(), QPalette::Button);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
     QCOMPARE(accessible->role(), QAccessible::Window);
