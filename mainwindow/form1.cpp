@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "announcement.h"
 #include "charactertip.h"
 #include "fonts.h"
@@ -68,6 +69,7 @@ void OpenContextMenuAtCursor(QLineEdit* edit)
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    ShowAsWindowToScreenReaders(this);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
     setWindowIcon(ProgramIcon());

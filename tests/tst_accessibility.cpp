@@ -256,13 +256,14 @@ void TestAccessibility::editingCallsActAsOnQtsLineEdit()
 
 void TestAccessibility::oneAttributeRunCoversAFieldsText_data()
 {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("field"); // none: Qt's own line edit
     QTest::addColumn<QString>("text");
 
     QTest::newRow("Text1 'Č'") << u"Text1"_s << u"Č"_s;
     QTest::newRow("Text2 '200'") << u"Text2"_s << u"200"_s;
     QTest::newRow("Text3 '11001000'") << u"Text3"_s << u"11001000"_s;
     QTest::newRow("Text4 empty") << u"Text4"_s << QString();
+    QTest::newRow("Qt's own line edit '200'") << QString() << u"200"_s;
 }
 
 void TestAccessibility::oneAttributeRunCoversAFieldsText()
@@ -271,16 +272,26 @@ void TestAccessibility::oneAttributeRunCoversAFieldsText()
     QFETCH(QString, text);
 
     Form1 form;
-    auto* edit = form.findChild<QLineEdit*>(field);
+    QLineEdit* edit = field.isEmpty() ? qtsEdit.get() : form.findChild<QLineEdit*>(field);
     edit->setText(text);
+    const auto empty = qScopeGuard([this] { qtsEdit->clear(); });
     QAccessibleTextInterface* accessible =
         QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QStringList attributes;
+    QList<std::pair<int, int>> runs;
     for (int offset = 0; offset <= text.size(); ++offset) {
         int start = -1;
         int end = -1;
-        QCOMPARE(accessible->attributes(offset, &start, &end), QString());
-        QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+        attributes << accessible->attributes(offset, &start, &end);
+        runs << std::pair(start, end);
     }
+    QCOMPARE(attributes, QStringList(text.size() + 1, QString()));
+    // The day this passes, Qt's own interface serves screen readers well enough and the
+    // program's line-edit interface (LineEditAccessibility) can go.
+    QEXPECT_FAIL("Qt's own line edit '200'",
+                 "Qt 6.4's line edit reports a run of no length at each offset", Abort);
+    const QList<std::pair<int, int>> wholeText(text.size() + 1, {0, int(text.size())});
+    QCOMPARE(runs, wholeText);
 }
 
 void TestAccessibility::enterAnnouncesTheOtherFields_data()

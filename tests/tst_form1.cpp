@@ -185,8 +185,7 @@ void TestForm1::window()
     QVERIFY(!form->windowIcon().isNull());
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{
-                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(form->backgroundRole(), QPalette::Button);
     // The fields' face stood in as the application's only while they were made: message
     // boxes and menus made later take the desktop's font.

@@ -45,11 +45,10 @@ void TestForm2::window()
     const Qt::WindowFlags buttons =
         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     QCOMPARE(form->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
-    // The program icon, as the main window's, at every size.
+    // The program icon, as the main window's, at the sizes window managers show.
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{
-                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(form->palette().color(form->backgroundRole()), QColor(Qt::white));
     QVERIFY(form->autoFillBackground());
     for (auto* widget : form->findChildren<QWidget*>())

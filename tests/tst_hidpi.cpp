@@ -46,6 +46,8 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels_data()
         << u"Form1"_s << QRect(0, 0, 30, 60) << assets + u"/background@2x.jpg"_s;
     QTest::newRow("Form1 background, under the mark")
         << u"Form1"_s << QRect(0, 125, 160, 96) << assets + u"/background@2x.jpg"_s;
+    QTest::newRow("Form1 background, bottom right corner")
+        << u"Form1"_s << QRect(240, 200, 160, 21) << assets + u"/background@2x.jpg"_s;
     QTest::newRow("Form1 Image1 '?'")
         << u"Form1"_s << QRect(376, 2, 24, 24) << assets + u"/question@2x.png"_s;
     QTest::newRow("Form2 Image1 icon")
