@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "announcement.h"
 #include "charactertip.h"
 #include "coercions.h"
@@ -71,6 +72,7 @@ void OpenContextMenuAtCursor(QLineEdit* edit)
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    ShowAsWindowToScreenReaders(this);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
     setWindowIcon(ProgramIcon());
@@ -143,7 +145,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
     Image1->setPixmap(Picture(u"question.png"_s, this));
     Image1->setAccessibleName(u"Info"_s);
-    Image1->setToolTip(u"Info"_s);
+    Image1->setToolTip(u"Info (F1)"_s);
     Image1->installEventFilter(this);
 
     // F2 opens the character table from any field, as the fields' context menus do; it types

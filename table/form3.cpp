@@ -1,5 +1,6 @@
 #include "form3.h"
 
+#include "accessibility.h"
 #include "characterdelegate.h"
 #include "charactergrid.h"
 #include "charactermodel.h"
@@ -52,6 +53,7 @@ void Place(QWidget* window, const QWidget* mainWindow, const QRect& keepClear)
 Form3::Form3(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"Form3"_s);
+    ShowAsWindowToScreenReaders(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Tablica znakova"_s);
     setWindowIcon(ProgramIcon());
