@@ -5,7 +5,10 @@ Qt Widgets window, KDE's kcharselect and GNOME's gucharmap. Runs are interleaved
 (A B C D A B C D ...) after a warm-up, under a private Xvfb and session bus, with a private
 HOME kept across runs.
 
-With --callgrind it also counts each program's instructions up to its first frame under
+In the same rounds it opens the Info window (F1) and the character table (F2) in the
+running program (bench/keywait presses the key once the main window has drawn) and reports
+the time from the key to the new window's first frame, and the private memory that the
+window added. With --callgrind it also counts each program's instructions up to its first frame under
 valgrind's callgrind (bench/mapwait --first-frame ends the program as soon as its first
 drawing reaches the X server), and checks the start-up targets on instructions and memory.
 --also NAME=PROGRAM adds a program to compare, such as an older build of this one.
@@ -31,6 +34,8 @@ build = os.path.abspath(args.build)
 rounds = args.rounds
 callgrind_runs = 3
 mapwait = os.path.join(build, "bench", "mapwait")
+keywait = os.path.join(build, "bench", "keywait")
+windows = [("Info window (F1)", "F1"), ("character table (F2)", "F2")]
 programs = [
     ("ascii-tablica", [os.path.join(build, "mainwindow", "ascii-tablica")]),
     ("bare Qt window", [os.path.join(build, "bench", "bare_qt")]),
@@ -63,11 +68,19 @@ def measure(command):
     return float(out[0]), int(out[1]) / 1024, int(out[2]) / 1024
 
 
-def instructions(command):
-    """Instructions from the program's first one to its first frame, all threads."""
+def measure_key(key):
+    out = subprocess.run([keywait, key, *programs[0][1]], env=env, capture_output=True,
+                         text=True, check=True).stdout.split()
+    return float(out[0]), (int(out[2]) - int(out[1])) / 1024
+
+
+def instructions(command, key=None):
+    """Instructions from the program's first one to its first frame, all threads; with a
+    key, to the first frame of the window that the key opens once the first one has drawn."""
+    waiter = [keywait, "--at-once", key] if key else [mapwait, "--first-frame"]
     with tempfile.TemporaryDirectory() as folder:
         counts = os.path.join(folder, "callgrind.out")
-        subprocess.run([mapwait, "--first-frame", "valgrind", "--tool=callgrind",
+        subprocess.run([*waiter, "valgrind", "--tool=callgrind",
                         f"--callgrind-out-file={counts}", *command], env=env,
                        capture_output=True, check=True)
         with open(counts) as data:
@@ -78,13 +91,19 @@ try:
     for _, command in programs:  # warm-up: first runs write caches
         measure(command)
     results = {name: [] for name, _ in programs}
+    opened = {name: [] for name, _ in windows}
     for _ in range(rounds):
         for name, command in programs:
             results[name].append(measure(command))
+        for name, key in windows:
+            opened[name].append(measure_key(key))
     counts = {name: [] for name, _ in programs}
+    opening_counts = {name: [] for name, _ in windows}
     for _ in range(callgrind_runs if args.callgrind else 0):
         for name, command in programs:
             counts[name].append(instructions(command))
+        for name, key in windows:
+            opening_counts[name].append(instructions(programs[0][1], key))
 finally:
     bus.terminate()
     xvfb.terminate()
@@ -139,6 +158,33 @@ if args.callgrind:
         ("peak memory below gucharmap's", ours_peak < gucharmap[1],
          f"{ours_peak:.1f} MiB vs {gucharmap[1]:.1f} MiB"),
     ]
+
+print("\nOpening a window in the running program, in the same rounds: from the key to the "
+      "window's first frame, and the private memory it added (about a second after).\n")
+print("| Window | Time (ms) | min | max | ÷ bare Qt window's start | Private memory added (MiB) |")
+print("|---|---|---|---|---|---|")
+for name, _ in windows:
+    times = [r[0] for r in opened[name]]
+    added = statistics.median(r[1] for r in opened[name])
+    ms = statistics.median(times)
+    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} | {ms / bare[0]:.2f} "
+          f"| {added:.2f} |")
+table_ms = statistics.median(r[0] for r in opened["character table (F2)"])
+table_added = statistics.median(r[1] for r in opened["character table (F2)"])
+targets += [
+    ("the table's first frame within half of a bare Qt window's start", table_ms <= bare[0] / 2,
+     f"{table_ms:.1f} ms vs {bare[0] / 2:.1f} ms"),
+    ("the table adds at most 1.5 MiB of private memory", table_added <= 1.5,
+     f"{table_added:.2f} MiB"),
+]
+if args.callgrind:
+    print("\nInstructions from the key to the window's first frame: the run to the new window's "
+          "first frame less the run to the main window's (medians).\n")
+    print("| Window | Instructions (M) | ÷ bare Qt window's start |")
+    print("|---|---|---|")
+    for name, _ in windows:
+        extra = statistics.median(opening_counts[name]) - ours_ir
+        print(f"| {name} | {extra / 1e6:.1f} | {extra / bare_ir:.2f} |")
 
 print("\n| Target | Met | Figures |\n|---|---|---|")
 for what, met, figures in targets:

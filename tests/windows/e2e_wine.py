@@ -152,6 +152,10 @@ class Program:
         size, so the grid's lines are found in the window's pixels. A grid line is a column
         (or row) of pixels whose longest run of one colour, neither the window's ground nor
         the cells', spans most of the grid."""
+        return wait_for("the table's grid to be drawn",
+                        lambda: self.grid_cell_centre(window, row, column))
+
+    def grid_cell_centre(self, window, row, column):
         image = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
                                env=self.env, capture_output=True, check=True,
                                timeout=TIMEOUT).stdout
@@ -184,8 +188,7 @@ class Program:
         xs = lines(width, height, 16, lambda i, j: (i, j))
         ys = lines(height, width, 14, lambda i, j: (j, i))
         if len(xs) < 16 or len(ys) < 14:
-            shot = self.screenshot("table-unread.png", window)
-            raise RuntimeError(f"the table's grid lines were not found in {shot}: {xs}, {ys}")
+            return None
         cell_width, cell_height = xs[1] - xs[0], ys[1] - ys[0]
         return xs[column] - cell_width // 2, ys[row] - cell_height // 2
 
