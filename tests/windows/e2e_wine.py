@@ -258,11 +258,17 @@ def run(program):
     program.xdotool("key", "F2")
     table = display.window("Tablica znakova")
     program.xdotool("windowfocus", "--sync", table)
-    program.click(table, program.cell_centre(table, 12, 8))
+    cell = program.cell_centre(table, 12, 8)
+    program.click(table, cell)
     print("screenshot: " + program.screenshot("table-ccaron.png", table), flush=True)
-    check(program.fields() == ["č", "232", "11101000", "E8"],
-          "F2, then a click on the cell of 'č' in the character table")
+    # On this 1024 x 768 screen the table is too tall to leave the fields clear: it is moved
+    # aside to read them.
+    program.xdotool("windowmove", table, "700", "0")
+    fields = program.fields()
+    check(fields == ["č", "232", "11101000", "E8"],
+          f"F2, then a click on the cell of 'č' in the character table; the fields {fields}")
     program.xdotool("windowfocus", "--sync", table)
+    program.click(table, cell)  # the keys go to the table
     program.xdotool("key", "Escape")
     check(eventually(lambda: not display.windows("Tablica znakova"), 10),
           "Escape closes the character table")
