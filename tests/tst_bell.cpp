@@ -1,7 +1,9 @@
 #include "form1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <X11/XKBlib.h>
 #include <csignal>
@@ -13,7 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The bell that a refused character rings, heard at the X server: the offscreen platform,
+// The bell that a refused character rings (in a field or in the character table), heard at
+// the X server: the offscreen platform,
 // where the other window tests run, rings none. Runs on a private Xvfb that main starts.
 class TestBell : public QObject {
     Q_OBJECT
@@ -78,6 +81,9 @@ void TestBell::refusedCharactersRingTheBell_data()
     QTest::newRow("Text4 'g5G'") << u"Text4"_s << u"g5G"_s << 2;
     QTest::newRow("Text1 'Ω', outside the code page") << u"Text1"_s << u"Ω"_s << 1;
     QTest::newRow("Text1 'č'") << u"Text1"_s << u"č"_s << 0;
+    QTest::newRow("character table 'ж', outside the code page") << u"table"_s << u"ж"_s << 1;
+    QTest::newRow("character table 'žΩα'") << u"table"_s << u"žΩα"_s << 2;
+    QTest::newRow("character table 'č'") << u"table"_s << u"č"_s << 0;
 }
 
 void TestBell::refusedCharactersRingTheBell()
@@ -89,10 +95,23 @@ void TestBell::refusedCharactersRingTheBell()
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget* target = form.findChild<QLineEdit*>(field);
+    if (field == u"table"_s) {
+        // Opened as F2 opens it; typed into its grid.
+        for (QAction* action : form.actions()) {
+            if (action->shortcut() == QKeySequence(Qt::Key_F2))
+                action->trigger();
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == u"Form3"_s)
+                target = window->findChild<QTableView*>();
+        }
+        QVERIFY(target);
+        QVERIFY(QTest::qWaitForWindowExposed(target->window()));
+    }
     bellsRung();
-    auto* edit = form.findChild<QLineEdit*>(field);
     for (const QChar character : typed)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
     QCOMPARE(bellsRung(), bells);
 }
