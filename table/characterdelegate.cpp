@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int padding = 3;
+// The size of the main window's fields: its face is loaded already when the table opens.
+constexpr qreal characterPoints = 15.75;
 
 QFont Face(qreal points)
 {
@@ -59,20 +62,41 @@ QColor InkOn(const QColor& ground, const QPalette& palette, QPalette::ColorGroup
     return best;
 }
 
+// The glyphs' advances in pixels, from the face's horizontal metrics ('hhea' and 'hmtx'
+// tables): asking the font for them loads and hints each glyph, a third of the table's cost
+// to open. Where the face lacks the tables, the font is asked.
+QList<qreal> DesignAdvances(const QRawFont& face, const QList<quint32>& glyphs)
+{
+    const QByteArray hhea = face.fontTable("hhea"), hmtx = face.fontTable("hmtx");
+    const int metrics = hhea.size() >= 36 ? qFromBigEndian<quint16>(hhea.constData() + 34) : 0;
+    QList<qreal> advances;
+    if (metrics <= 0 || hmtx.size() < 4 * metrics || face.unitsPerEm() <= 0) {
+        for (const QPointF& advance : face.advancesForGlyphIndexes(glyphs))
+            advances.append(advance.x());
+        return advances;
+    }
+    // Glyphs past the last long metric advance as far as the last one.
+    const qreal scale = face.pixelSize() / face.unitsPerEm();
+    for (const quint32 glyph : glyphs) {
+        const int entry = int(std::min<quint32>(glyph, quint32(metrics - 1)));
+        advances.append(qFromBigEndian<quint16>(hmtx.constData() + 4 * entry) * scale);
+    }
+    return advances;
+}
+
 } // namespace
 
 CharacterDelegate::CharacterDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), character_(Face(15)), code_(Face(7.5)), mark_(Face(7.5)),
-      characterFace_(QRawFont::fromFont(character_)), codeFace_(QRawFont::fromFont(code_))
+    : QStyledItemDelegate(parent), character_(Face(characterPoints)), code_(Face(7.5)),
+      mark_(Face(7.5)), characterFace_(QRawFont::fromFont(character_)),
+      codeFace_(QRawFont::fromFont(code_))
 {
-    // The advances come from the fonts' metrics one character at a time, which loads no
-    // glyph.
-    const auto glyphsOf = [](const QRawFont& face, const QFont& font, const QString& text) {
+    const auto glyphsOf = [](const QRawFont& face, const QString& text) {
         const QList<quint32> indexes = face.glyphIndexesForString(text);
-        const QFontMetricsF metrics(font);
+        const QList<qreal> advances = DesignAdvances(face, indexes);
         QList<Glyph> glyphs;
         for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs.append({indexes[i], metrics.horizontalAdvance(text[i])});
+            glyphs.append({indexes[i], advances[i]});
         return glyphs;
     };
     QString characters;
@@ -80,8 +104,8 @@ CharacterDelegate::CharacterDelegate(QObject* parent)
         const QString text = QString::fromStdString(CodeTable::CellText(value));
         characters += CodeTable::IsMark(value) || text.isEmpty() ? QChar(u' ') : text.front();
     }
-    characters_ = glyphsOf(characterFace_, character_, characters);
-    digits_ = glyphsOf(codeFace_, code_, u"0123456789"_s);
+    characters_ = glyphsOf(characterFace_, characters);
+    digits_ = glyphsOf(codeFace_, u"0123456789"_s);
 
     const QFontMetricsF code(code_), mark(mark_);
     qreal width =

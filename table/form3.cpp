@@ -5,6 +5,7 @@
 #include "charactergrid.h"
 #include "charactermodel.h"
 #include "codetable.h"
+#include "fonts.h"
 #include "layout.h"
 #include "pictures.h"
 #include "placement.h"
@@ -58,6 +59,10 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     setWindowTitle(u"Tablica znakova"_s);
     setWindowIcon(ProgramIcon());
     DropMaximiseButton(this);
+    // The headers and the details line in the fields' face too, set before any child is made:
+    // the application's default family is a name that no installed font has, and Qt would
+    // search every installed font for it.
+    setFont(NamedFont(u"Verdana"_s, 9, false));
 
     model_ = new CharacterModel(this);
     grid_ = new CharacterGrid(this);
