@@ -713,10 +713,18 @@ void TestForm3::screenReadersSeeATable()
              Cell(table, code).data(Qt::ToolTipRole).toString());
     QAccessibleTableCellInterface* place = cell->tableCellInterface();
     QVERIFY(place);
-    QCOMPARE(place->rowHeaderCells().size(), 1);
-    QCOMPARE(place->rowHeaderCells().front()->text(QAccessible::Name), rowHeader);
-    QCOMPARE(place->columnHeaderCells().size(), 1);
-    QCOMPARE(place->columnHeaderCells().front()->text(QAccessible::Name), columnHeader);
+    // Qt 6.4's table cells make a new header interface at each request and keep none of
+    // them: the test hands each to the cache and deletes it there.
+    const auto names = [](const QList<QAccessibleInterface*>& headers) {
+        QStringList names;
+        for (QAccessibleInterface* header : headers) {
+            names << header->text(QAccessible::Name);
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+        }
+        return names;
+    };
+    QCOMPARE(names(place->rowHeaderCells()), QStringList{rowHeader});
+    QCOMPARE(names(place->columnHeaderCells()), QStringList{columnHeader});
 
     Click(table, code);
     QVERIFY(cell->state().selected);
