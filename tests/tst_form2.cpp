@@ -1,7 +1,6 @@
 #include "fonts.h"
 #include "form2.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -96,11 +95,7 @@ void TestForm2::controls()
     if (family.isEmpty())
         return;
     QCOMPARE(label->font().family(), StandInFor(family));
-#ifdef Q_OS_WIN
-    // Windows draws the named family itself where it is installed (Wine has none of them).
-    if (QFontDatabase::hasFamily(family))
-#endif
-        QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
+    QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->palette().color(label->foregroundRole()), colour);
