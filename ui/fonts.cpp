@@ -1,8 +1,9 @@
 #include "fonts.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QFontInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -53,15 +54,15 @@ QStringList SansSerifCandidates(const QString& family)
 
 void RegisterFonts()
 {
-    // The fonts Windows gives menus, message boxes and the rest of Qt's own widgets name its
-    // dialog and message fonts; where one of those is missing too, it is substituted.
-    QStringList families = {
-        u"Verdana"_s,        u"Arial"_s,        u"Tahoma"_s,   u"Impact"_s,
-        u"MS Shell Dlg 2"_s, u"MS Shell Dlg"_s, u"Segoe UI"_s, QGuiApplication::font().family()};
-    families.removeDuplicates();
-    for (const QString& family : std::as_const(families)) {
-        if (!QFontDatabase::hasFamily(family))
-            QFont::insertSubstitutions(family, SansSerifCandidates(family));
+    // Qt's own widgets (message boxes, menus, tooltips, buttons) take the fonts Windows names
+    // for them, the dialog and message fonts. Where the one named for the application does
+    // not draw itself (Wine as a new user has it names "MS Shell Dlg", which Qt resolves to a
+    // serif face), a sans-serif face of Tahoma's metrics draws them all instead; setting the
+    // application's font replaces every one of them.
+    QFont font = QApplication::font();
+    if (QFontInfo(font).family() != font.family()) {
+        font.setFamilies({StandInFor(u"Tahoma"_s)});
+        QApplication::setFont(font);
     }
 }
 
@@ -84,9 +85,11 @@ QFont NamedFont(const QString& family, qreal points, bool bold)
     font.setFamilies({standIn});
     font.setPointSizeF(points);
     // As on Linux, a condensed face in bold stands in for Impact's black, narrow letters.
+    // Windows' font list gives every face the normal width, so the narrowing is asked for
+    // relative to the condensed face: to about the width it has on Linux.
     if (family == u"Impact"_s && standIn != family) {
         bold = true;
-        font.setStretch(QFont::Condensed);
+        font.setStretch(standIn.contains(u"Condensed"_s) ? QFont::SemiCondensed : QFont::Condensed);
     }
     font.setBold(bold);
     return font;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +61,12 @@ private slots:
     void qtsOwnWidgetsDrawInSansSerif();
 
 private:
-    QWidget* window(const QString& name) const { return name == u"Form1"_s ? form1 : form2; }
+    QWidget* window(const QString& name) const
+    {
+        if (name == u"Form1"_s)
+            return form1;
+        return form2;
+    }
 
     Form1* form1 = nullptr;
     Form2* form2 = nullptr;
@@ -72,11 +78,8 @@ void TestWindowsFonts::initTestCase()
     RegisterFonts();
     form1 = new Form1;
     form2 = new Form2;
-    for (QWidget* form : {static_cast<QWidget*>(form1), static_cast<QWidget*>(form2)}) {
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-    }
+    // The windows need not be shown: fonts and their metrics resolve through Windows' font
+    // database without a window.
 }
 
 void TestWindowsFonts::cleanupTestCase()

@@ -16,11 +16,9 @@
 // uiautomationcore.dll: they are declared here and looked up by name in the DLL, which is
 // loaded from the system folder only.
 
-#include <windows.h>
-#include <oleauto.h>
-
 #include <cstdio>
 #include <string>
+#include <windows.h>
 
 namespace {
 
