@@ -53,7 +53,7 @@ def test(state, program, client, folder):
         windows_output = subprocess.run(["winepath", "-w", output], env=env, capture_output=True,
                                         text=True, timeout=60).stdout.strip()
         with open(trace, "w") as trace_file:
-            result = subprocess.run(["wine", client, "ASCII tablica", windows_output, "10"],
+            result = subprocess.run(["wine", client, "ASCII tablica", windows_output, "5"],
                                     env=client_env, stdout=subprocess.DEVNULL, stderr=trace_file,
                                     timeout=120)
         with open(output, encoding="utf-8") as f:

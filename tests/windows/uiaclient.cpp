@@ -80,6 +80,13 @@ std::string Utf8(const wchar_t* text)
     return result;
 }
 
+std::string Hex(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
+    return text;
+}
+
 // A property as text: a string as it is, a number in decimal, anything else by its kind.
 std::string Property(HUIANODE node, PROPERTYID property)
 {
@@ -88,7 +95,7 @@ std::string Property(HUIANODE node, PROPERTYID property)
     const HRESULT result = getPropertyValue(node, property, &value);
     std::string text;
     if (FAILED(result))
-        text = "<error " + std::to_string(static_cast<unsigned long>(result)) + ">";
+        text = "<error " + Hex(result) + ">";
     else if (value.vt == VT_BSTR)
         text = "\"" + Utf8(value.bstrVal) + "\"";
     else if (value.vt == VT_I4)
@@ -136,8 +143,7 @@ HUIANODE Step(HUIANODE node, int direction, const char* call)
             nodeFromVariant(&element, &found);
         VariantClear(&element);
     } else if (FAILED(result)) {
-        Write(std::string("error: ") + call + " failed with " +
-              std::to_string(static_cast<unsigned long>(result)));
+        Write(std::string("error: ") + call + " failed with " + Hex(result));
     }
     if (data)
         SafeArrayDestroy(data);
