@@ -8,7 +8,9 @@ before the install.
 While the program installed for the user runs, a silent reinstall and a silent uninstall
 fail with exit code 2 and change nothing (the uninstaller is run as its copy in the
 temporary folder runs it, with "_?=", since the first process only starts that copy and
-exits 0); the installer run through its pages (xdotool) shows the mode page, asks in
+exits 0). The uninstaller run through its pages (xdotool) asks in Croatian for the
+program to be closed and, answered with Cancel, removes nothing; the installer run through
+its pages shows the mode page, asks in
 Croatian for the program to be closed, installs once it is closed and "Retry" is chosen, and
 its finish page starts the program. Screenshots of the pages go to SCREENSHOT-DIR.
 
@@ -25,6 +27,9 @@ from xsession import check, eventually, main, wait_for
 
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
 TITLE = "Instalacija programa ASCII tablica"
+UNINSTALL_TITLE = "Uklanjanje programa ASCII tablica"
+# The uninstaller's window adds the page's name to its title; its message box does not.
+ANY_UNINSTALL_PAGE = UNINSTALL_TITLE + ".*"
 # A point of the finish page's picture on its left (blue there, grey on the other pages).
 FINISH_PICTURE = (60, 200)
 
@@ -102,9 +107,9 @@ class Installer:
         red, green, blue = (int(v) for v in found.groups())
         return blue - max(red, green) > 30
 
-    def box_text(self):
+    def box_text(self, title=TITLE):
         """The text of the installer's message box, as its static controls hold it."""
-        result = self.wine(self.windowtexts, TITLE, timeout=60)
+        result = self.wine(self.windowtexts, title, timeout=60)
         for line in result.stdout.decode("utf-8", "replace").splitlines():
             if line.startswith("Static: ") and len(line) > len("Static: "):
                 return line[len("Static: "):]
@@ -130,7 +135,30 @@ class Installer:
         check(self.snapshot(folder_unix) == files and self.registry(root) == values and
               os.path.isfile(shortcut), "... and leaves every file, the shortcut and the entry")
 
-        # Through its pages: the mode page, the folder, then the question.
+        # The uninstaller through its pages: its question, answered with Cancel.
+        others = self.display.windows(ANY_UNINSTALL_PAGE)
+        uninstall = subprocess.Popen(["wine", os.path.join(folder_unix, "uninstall.exe"),
+                                      "/CurrentUser"], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        window = self.display.window(ANY_UNINSTALL_PAGE, others)
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("key", "Return")  # "Ukloni" on the confirmation page
+        box = self.display.window(UNINSTALL_TITLE, others + [window])
+        text = self.box_text(UNINSTALL_TITLE)
+        check(text is not None and text.startswith("Program ASCII tablica je otvoren."),
+              f"the uninstaller asks in Croatian for the program to be closed: {text!r}")
+        self.display.xdotool("windowfocus", "--sync", box)
+        self.display.xdotool("key", "Escape")  # Cancel
+        wait_for("the box to close", lambda: box not in self.display.windows(UNINSTALL_TITLE))
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("key", "Escape")  # closes the stopped uninstaller
+        check(eventually(lambda: not self.display.windows(ANY_UNINSTALL_PAGE), 30),
+              "after Cancel the uninstaller can be closed")
+        uninstall.wait(30)
+        check(self.snapshot(folder_unix) == files and self.registry(root) == values and
+              os.path.isfile(shortcut), "... and every file, the shortcut and the entry remain")
+
+        # The installer through its pages: the mode page, the folder, then the question.
         others = self.display.windows(TITLE)
         setup = subprocess.Popen(["wine", self.installer], env=self.env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
