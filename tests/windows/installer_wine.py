@@ -27,6 +27,7 @@ from xsession import check, eventually, main, wait_for
 
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
 TITLE = "Instalacija programa ASCII tablica"
+DESCRIPTION = "Znak u četiri zapisa: znak, ASCII broj, binarni i kraći zapis"
 UNINSTALL_TITLE = "Uklanjanje programa ASCII tablica"
 # The uninstaller's window adds the page's name to its title; its message box does not.
 ANY_UNINSTALL_PAGE = UNINSTALL_TITLE + ".*"
@@ -208,6 +209,10 @@ class Installer:
         check(sorted(os.listdir(folder_unix)) == ["ascii-tablica.exe", "uninstall.exe"]
               if os.path.isdir(folder_unix) else False, f"{mode}: nothing else in the folder")
         check(os.path.isfile(shortcut), f"{mode}: the Start-menu shortcut")
+        with open(shortcut, "rb") if os.path.isfile(shortcut) else open(os.devnull, "rb") as f:
+            link = f.read()
+        check(DESCRIPTION.encode("utf-16-le") in link,
+              f"{mode}: the shortcut's description is \"{DESCRIPTION}\"")
         values = self.registry(root) or {}
         check(values.get("DisplayName") == "ASCII tablica" and values.get("DisplayVersion") ==
               self.version and values.get("Publisher") == "Znakovi",
