@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 
 // The name of the failure that call raises, or "" when it gives its result.
 template <typename Call> QString FailureOf(Call&& call)
@@ -37,4 +38,27 @@ template <typename Call> QString FailureOf(Call&& call)
 inline std::string Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+// The face that draws a named family: on Debian the stand-in that the README lists for it;
+// on Windows the family itself where it is installed (the caller says whether), else that
+// same stand-in, which the Windows test runs put in their font folder. Written out apart
+// from the program's own mapping.
+inline QString FaceDrawing(const QString& family, [[maybe_unused]] bool installedOnWindows)
+{
+#ifdef Q_OS_WIN
+    if (installedOnWindows)
+        return family;
+#endif
+    const std::pair<const char*, const char*> faces[] = {
+        {"Verdana", "DejaVu Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Tahoma", "Tahoma"},
+        {"Impact", "DejaVu Sans Condensed"},
+    };
+    for (const auto& [named, face] : faces) {
+        if (family == QLatin1String(named))
+            return QString::fromLatin1(face);
+    }
+    return {};
 }
