@@ -49,6 +49,10 @@ inline QString FaceDrawing(const QString& family, [[maybe_unused]] bool installe
 #ifdef Q_OS_WIN
     if (installedOnWindows)
         return family;
+    // The Windows test runs' font folder holds no family named "DejaVu Sans Condensed":
+    // the README's next stand-in for Impact, Tahoma, draws it there.
+    if (family == QLatin1String("Impact"))
+        return QStringLiteral("Tahoma");
 #endif
     const std::pair<const char*, const char*> faces[] = {
         {"Verdana", "DejaVu Sans"},
