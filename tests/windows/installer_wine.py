@@ -12,7 +12,9 @@ exits 0). The uninstaller run through its pages (xdotool) asks in Croatian for t
 program to be closed and, answered with Cancel, removes nothing; the installer run through
 its pages shows the mode page, asks in
 Croatian for the program to be closed, installs once it is closed and "Retry" is chosen, and
-its finish page starts the program. Screenshots of the pages go to SCREENSHOT-DIR.
+its finish page starts the program. A last install for all users is chosen on the mode
+page ("Za sve korisnike"). Each time the uninstaller carries the installer's icon.
+Screenshots of the pages go to SCREENSHOT-DIR.
 
 Usage: installer_wine.py STATE-DIR PATH-TO-setup.exe PATH-TO-windowtexts.exe SCREENSHOT-DIR"""
 
@@ -80,6 +82,11 @@ class Installer:
 
     def expand(self, variable):
         return self.wine("cmd", "/c", "echo", f"%{variable}%").stdout.decode().strip()
+
+    def icon(self, executable):
+        """The executable's first icon group, as an ICO file's bytes."""
+        return subprocess.run(["wrestool", "-x", "-t14", executable], capture_output=True,
+                              timeout=30).stdout
 
     def snapshot(self, folder):
         """Each file in the folder with a digest of its contents."""
@@ -195,17 +202,55 @@ class Installer:
         check(code == 0, f"the installer run through its pages succeeds: exit code {code}")
         return started
 
-    def install_and_remove(self, mode, root, folder, start_menu):
+    def install_through_pages(self, mode):
+        """Installs for all users as chosen on the mode page; the finish page starts the
+        program, which is then closed."""
+        others = self.display.windows(TITLE)
+        setup = subprocess.Popen(["wine", self.installer], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = self.display.window(TITLE, others)
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("key", "alt+z")  # "Za sve korisnike"
+        self.display.xdotool("key", "Return")
+        self.display.xdotool("key", "Return")  # the folder page: install
+        check(eventually(lambda: self.blue_at(window, FINISH_PICTURE), 60),
+              f"{mode}: chosen on the mode page, the install ends on its finish page")
+        self.screenshot(window, "installer-finish-all-users.png")
+
+        def finished():
+            # "Kraj"; a key that comes while the page is still being set up is lost.
+            if self.display.windows(TITLE + ".*"):
+                self.display.xdotool("windowfocus", "--sync", window, check=False)
+                self.display.xdotool("key", "Return", check=False)
+            return eventually(lambda: setup.poll() is not None, 2)
+
+        code = setup.returncode if eventually(finished, 60) else None
+        if code is None:
+            setup.kill()
+        check(code == 0, f"{mode}: the install through the pages succeeds: exit code {code}")
+        # The program the finish page started is the installer's child: ended by its window.
+        check(eventually(lambda: self.display.windows("ASCII tablica")),
+              f"{mode}: the finish page starts the program")
+        for program in self.display.windows("ASCII tablica"):
+            self.display.close_window(program)
+        wait_for("the program to end", lambda: not self.display.windows("ASCII tablica"))
+
+    def install_and_remove(self, mode, root, folder, start_menu, through_pages=False):
         before = self.files_on_drive_c()
-        options = ["/S"] + (["/AllUsers"] if mode == "all users" else [])
-        result = self.wine(self.installer, *options)
-        check(result.returncode == 0, f"{mode}: the silent install succeeds")
+        if through_pages:
+            self.install_through_pages(mode)
+        else:
+            options = ["/S"] + (["/AllUsers"] if mode.startswith("all users") else [])
+            result = self.wine(self.installer, *options)
+            check(result.returncode == 0, f"{mode}: the silent install succeeds")
         folder_unix, menu_unix = self.unix_path(folder), self.unix_path(start_menu)
         exe = os.path.join(folder_unix, "ascii-tablica.exe")
         uninstaller = os.path.join(folder_unix, "uninstall.exe")
         shortcut = os.path.join(menu_unix, "ASCII tablica.lnk")
         check(os.path.isfile(exe) and os.path.isfile(uninstaller),
               f"{mode}: program and uninstaller in {folder}")
+        check(os.path.isfile(uninstaller) and self.icon(uninstaller) == self.icon(self.installer),
+              f"{mode}: the uninstaller carries the installer's icon, the program's")
         check(sorted(os.listdir(folder_unix)) == ["ascii-tablica.exe", "uninstall.exe"]
               if os.path.isdir(folder_unix) else False, f"{mode}: nothing else in the folder")
         check(os.path.isfile(shortcut), f"{mode}: the Start-menu shortcut")
@@ -254,9 +299,11 @@ def test(state, installer, windowtexts, screenshots):
     session.install_and_remove(
         "current user", "HKCU", local + r"\Programs\ASCII tablica",
         session.expand("APPDATA") + r"\Microsoft\Windows\Start Menu\Programs")
-    session.install_and_remove(
-        "all users", "HKLM", session.expand("ProgramW6432") + r"\ASCII tablica",
-        session.expand("ProgramData") + r"\Microsoft\Windows\Start Menu\Programs")
+    all_users = (session.expand("ProgramW6432") + r"\ASCII tablica",
+                 session.expand("ProgramData") + r"\Microsoft\Windows\Start Menu\Programs")
+    session.install_and_remove("all users", "HKLM", *all_users)
+    session.install_and_remove("all users, through the pages", "HKLM", *all_users,
+                               through_pages=True)
 
 
 if __name__ == "__main__":
