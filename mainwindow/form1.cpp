@@ -57,6 +57,18 @@ bool IsContextMenuKey(const QKeyEvent& event)
     return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
 }
 
+// Whether a menu may name a key for its command: one that usual keyboards have (F13 and above
+// are Sun keyboards' Undo, Copy and Paste keys) and that does what the item does. Under the
+// X11 keyboard scheme a line edit pastes the primary selection on Ctrl+Shift+Insert, not the
+// clipboard that the menu's Paste pastes.
+bool NameableKey(QKeySequence::StandardKey command, QKeyCombination keys)
+{
+    if (keys.key() >= Qt::Key_F13 && keys.key() <= Qt::Key_F35)
+        return false;
+    return command != QKeySequence::Paste ||
+           keys != (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Insert);
+}
+
 void OpenContextMenuAtCursor(QLineEdit* edit)
 {
     const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
@@ -269,8 +281,8 @@ bool Form1::LetsThrough(Field which, QKeyCombination keys)
 void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
 {
     // The standard menu names each command's first shortcut, Ctrl+Z to Ctrl+A, which the
-    // number fields swallow: it shows the first one that the field lets through instead
-    // (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
+    // number fields swallow: it shows the first one that the field lets through and that may
+    // be named instead (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
     const QKeySequence::StandardKey commands[] = {QKeySequence::Undo,  QKeySequence::Redo,
                                                   QKeySequence::Cut,   QKeySequence::Copy,
                                                   QKeySequence::Paste, QKeySequence::SelectAll};
@@ -285,7 +297,8 @@ void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
                 continue;
             QString text = action->text().left(tab);
             for (const QKeySequence& binding : QKeySequence::keyBindings(command)) {
-                if (binding.count() == 1 && LetsThrough(which, binding[0])) {
+                if (binding.count() == 1 && NameableKey(command, binding[0]) &&
+                    LetsThrough(which, binding[0])) {
                     text += u'\t' + binding.toString(QKeySequence::NativeText);
                     break;
                 }
