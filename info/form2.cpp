@@ -22,6 +22,8 @@ Form2::Form2(QWidget* parent) : QWidget(parent)
     setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(4770, 3225)));
     DropMaximiseButton(this);
+    // A screen reader says the title and the description as the window opens.
+    ReadWholeWhenShown(this);
     // A white window whose texts and rule are drawn in the colours of a light palette.
     QPalette white = LightPalette();
     white.setColor(QPalette::Window, Qt::white);

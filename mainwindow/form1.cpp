@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "announcement.h"
 #include "charactertip.h"
 #include "fonts.h"
@@ -103,10 +104,15 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
-    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, NamedFont(u"Tahoma"_s, 9.75, true),
-              LightPalette().color(QPalette::ButtonText));
-    MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
-    MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
+    // The maker's mark is drawn in three labels and read as one.
+    QLabel* copyright =
+        MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285},
+                  NamedFont(u"Tahoma"_s, 9.75, true), LightPalette().color(QPalette::ButtonText));
+    copyright->setAccessibleName(u"© Znakovi"_s);
+    HideFromScreenReaders(
+        MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0)));
+    HideFromScreenReaders(
+        MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128)));
 
     // A new QLineEdit lays out its empty text once in the application's font before it takes
     // its own. The fields' font stands in as the application's while they are made, so that
@@ -151,7 +157,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
     Image1->setPixmap(Picture(u"question.png"_s, this));
     Image1->setAccessibleName(u"Info"_s);
-    Image1->setToolTip(u"Info"_s);
+    Image1->setToolTip(u"Info (F1)"_s);
     Image1->installEventFilter(this);
 
     // A typed character that a field keeps out gets the desktop's usual answer.

@@ -235,6 +235,7 @@ void TestForm1::controls()
         if (name == u"Image1"_s) {
             QCOMPARE(label->pixmap().size(), QSize(24, 24));
             QCOMPARE(label->accessibleName(), u"Info"_s);
+            QCOMPARE(label->toolTip(), u"Info (F1)"_s); // names the key that opens it too
             // Drawn, not only there: the window shows the blue button in the picture's place.
             const QImage drawn = form->grab(geometry).toImage();
             int blue = 0;
