@@ -97,10 +97,10 @@ bool Ready(int fd, short events, Clock::time_point deadline)
             return false;
         pollfd wanted{fd, events, 0};
         const int ready = ::poll(&wanted, 1, static_cast<int>(left));
-        if (ready != 0 && !(ready < 0 && errno == EINTR))
-            return true;
         if (ready == 0)
             return false;
+        if (ready > 0 || errno != EINTR)
+            return true;
     }
 }
 
@@ -130,12 +130,12 @@ Answer Receive(int fd, std::string& said, bool wholeLine, Clock::time_point dead
 {
     for (;;) {
         char buffer[256];
-        const ssize_t read = ::recv(fd, buffer, sizeof buffer, 0);
-        if (read > 0) {
-            said.append(buffer, static_cast<std::size_t>(read));
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got > 0) {
+            said.append(buffer, static_cast<std::size_t>(got));
             if (!wholeLine || said.find("\r\n") != std::string::npos || said.size() > 4096)
                 return Answer::Answers;
-        } else if (read < 0 && (errno == EAGAIN || errno == EINTR)) {
+        } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
             if (!Ready(fd, POLLIN, deadline))
                 return Answer::Silent;
         } else {
