@@ -16,14 +16,15 @@ using namespace Qt::StringLiterals;
 
 Form2::Form2(QWidget* parent) : QWidget(parent)
 {
+    ShowAsWindowToScreenReaders(this);
+    // A screen reader says the title and the description as the window opens.
+    ReadWholeWhenShown(this);
     setObjectName(u"Form2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Info"_s);
     setWindowIcon(ProgramIcon());
     setFixedSize(FromTwips(QSize(4770, 3225)));
     DropMaximiseButton(this);
-    // A screen reader says the title and the description as the window opens.
-    ReadWholeWhenShown(this);
     // A white window whose texts and rule are drawn in the colours of a light palette.
     QPalette white = LightPalette();
     white.setColor(QPalette::Window, Qt::white);

@@ -81,6 +81,7 @@ void OpenContextMenuAtCursor(QLineEdit* edit)
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    ShowAsWindowToScreenReaders(this);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
     setWindowIcon(ProgramIcon());

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""What a screen reader says of the built program: Orca runs on the private desktop of
-e2e_desktop.py, with its own home, settings and a debug log, and the test reads from the log
+"""What a screen reader says of the built program: Orca runs on a private desktop
+(xsession.Desktop), with its own home, settings and a debug log, and the test reads from the log
 what Orca would speak (no speech synthesizer is needed). Keys are real X key events
 (xdotool); the accessibility tree is read over AT-SPI as well.
 

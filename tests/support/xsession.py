@@ -3,7 +3,8 @@
 Every script imports this module plainly (`import xsession`); CTest puts this folder on
 PYTHONPATH. By hand:
 
-    PYTHONPATH=tests/support python3 tests/e2e/e2e_desktop.py build-dev/mainwindow/ascii-tablica
+    PYTHONPATH=tests/support /usr/bin/python3 tests/e2e/e2e_desktop.py \
+        build-dev/mainwindow/ascii-tablica
 
 What it holds:
 - `wait_for(what, probe)` waits until probe() gives something true and gives it back, or
