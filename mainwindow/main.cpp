@@ -2,6 +2,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "sessionbus.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     // held until the process ends, when Windows releases it.
     CreateMutexW(nullptr, FALSE, L"Local\\hr.znakovi.ascii_tablica");
 #endif
+    LeaveOutAHungSessionBus();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
     InstallQtTranslation();
