@@ -278,18 +278,15 @@ void TestForm1::controls()
         QCOMPARE(edit->accessibleName(), caption);
     }
 #ifdef Q_OS_WIN
-    // Windows draws the named family itself where it is installed (Wine has none of them).
-    const bool installed = QFontDatabase::hasFamily(family);
-    const bool impactInBold = false;
+    // Windows draws Impact itself where it is installed (Wine has none of the four).
+    const bool impactInBold = !QFontDatabase::hasFamily(u"Impact"_s);
 #else
-    const bool installed = true;
     // Impact, black in its regular weight, stands in as a condensed face in bold.
     const bool impactInBold = true;
 #endif
     // The font that stands in for the named family is what draws.
-    QCOMPARE(widget->font().family(), FaceDrawing(family));
-    if (installed)
-        QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
+    QCOMPARE(widget->font().family(), FaceDrawing(family, QFontDatabase::hasFamily(family)));
+    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold || (impactInBold && family == u"Impact"_s));
 }
@@ -308,14 +305,6 @@ void TestForm1::makersMarkFitsItsBoxes()
     // The halves stand one pixel apart: one that overflows its box runs into the other.
     auto* label = form->findChild<QLabel*>(name);
     QVERIFY(label);
-#ifdef Q_OS_WIN
-    // The fit holds for the family asked for; where Windows lacks it (Wine has no Impact),
-    // a font of other widths draws the mark.
-    const QString drawing = QFontInfo(label->font()).family();
-    if (drawing != label->font().family())
-        QSKIP(qPrintable(
-            u"%1 is not installed here; %2 draws it"_s.arg(label->font().family(), drawing)));
-#endif
     const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
     QVERIFY2(width <= label->width(),
              qPrintable(u"\"%1\" is %2 px wide in a %3 px box"_s.arg(label->text())
@@ -1028,12 +1017,16 @@ void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
         QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     };
-    // A typed digit to undo, "01" selected, "1" on the clipboard.
+    // A typed digit to undo, "01" selected, "1" on the clipboard; where the platform has an
+    // X primary selection, "0" in it, so that a key that pastes the selection shows.
     const auto prepare = [edit] {
         edit->setText(u"10"_s);
         QTest::keyClick(edit, Qt::Key_1);
         edit->setSelection(1, 2);
-        QGuiApplication::clipboard()->setText(u"1"_s);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"1"_s);
+        if (clipboard->supportsSelection())
+            clipboard->setText(u"0"_s, QClipboard::Selection);
     };
     const auto state = [edit] {
         return QStringList{edit->text(), edit->selectedText(),
@@ -1047,6 +1040,13 @@ void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
     for (QAction* action : menu->actions())
         shortcuts << action->text().section(u'\t', 1);
     menu->close();
+
+    // Each is a key that usual keyboards have: F13 and above are found on few.
+    for (const QString& shortcut : std::as_const(shortcuts)) {
+        const QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::NativeText);
+        QVERIFY2(keys.isEmpty() || keys[0].key() < Qt::Key_F13 || keys[0].key() > Qt::Key_F35,
+                 qPrintable(shortcut));
+    }
 
     // Each shortcut that the menu shows does what its menu item does.
     for (qsizetype i = 0; i < shortcuts.size(); ++i) {
