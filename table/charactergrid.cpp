@@ -5,6 +5,7 @@
 #include "codetable.h"
 
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -18,6 +19,13 @@ CharacterGrid::CharacterGrid(QWidget* parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCornerButtonEnabled(false);
+}
+
+QSize CharacterGrid::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return {verticalHeader()->sizeHint().width() + horizontalHeader()->length() + frame,
+            horizontalHeader()->sizeHint().height() + verticalHeader()->length() + frame};
 }
 
 void CharacterGrid::ShowCurrent(const QModelIndex& index)

@@ -14,6 +14,10 @@ class CharacterGrid : public QTableView {
 public:
     explicit CharacterGrid(QWidget* parent = nullptr);
 
+    // Every cell whole, with the headers and the frame: the grid never scrolls.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     // Makes a cell current (or none, for an invalid index) without reporting it as chosen.
     void ShowCurrent(const QModelIndex& index);
 

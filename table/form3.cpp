@@ -73,6 +73,10 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     grid_->setModel(model_);
     const QSize cell = delegate->cellSize();
     for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
+        // The window's font, not a platform's font for item views (Windows has one), and
+        // polished now: the grid's size is taken from the headers' sizes below.
+        header->setFont(font());
+        header->ensurePolished();
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setSectionsClickable(false);
         header->setHighlightSections(true);
@@ -82,15 +86,14 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     grid_->horizontalHeader()->setMinimumSectionSize(cell.width());
     grid_->verticalHeader()->setMinimumSectionSize(cell.height());
     grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    const int frame = 2 * grid_->frameWidth();
-    grid_->setFixedSize(
-        grid_->verticalHeader()->sizeHint().width() + CodeTable::columns * cell.width() + frame,
-        grid_->horizontalHeader()->sizeHint().height() + CodeTable::rows * cell.height() + frame);
+    // The grid's size is its content's, asked for when the window is laid out (after the
+    // style and fonts have polished the headers): see CharacterGrid::sizeHint.
+    grid_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     details_ = new QLabel(this);
     details_->setObjectName(u"details"_s);
     details_->setWordWrap(true);
-    details_->setFixedWidth(grid_->width());
+    details_->setFixedWidth(grid_->sizeHint().width());
     details_->setMinimumHeight(2 * details_->fontMetrics().lineSpacing());
     details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -130,7 +133,10 @@ void Form3::ShowBeside(const QWidget* mainWindow, const QRect& keepClear)
     winId();
 #endif
     adjustSize();
+    mainWindow_ = mainWindow;
+    keepClear_ = keepClear;
     Place(this, mainWindow, keepClear);
+    placedAt_ = pos();
     show();
     // A window manager frames a window only once it is shown; when the frame appears (the
     // window moves into it), the window is placed again with its own frame.
@@ -143,8 +149,10 @@ void Form3::ShowBeside(const QWidget* mainWindow, const QRect& keepClear)
         if (handle->frameMargins().isNull())
             return;
         delete watch; // once
-        if (main)
+        if (main) {
             Place(this, main, keepClear);
+            placedAt_ = pos();
+        }
     };
     connect(handle, &QWindow::xChanged, watch, framed);
     connect(handle, &QWindow::yChanged, watch, framed);
@@ -157,6 +165,15 @@ void Form3::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Form3::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (mainWindow_ && isVisible() && pos() == placedAt_) {
+        Place(this, mainWindow_, keepClear_);
+        placedAt_ = pos();
+    }
 }
 
 void Form3::ShowDetails()

@@ -2,6 +2,7 @@
 
 #include "codetable.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class CharacterGrid;
@@ -35,6 +36,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Copy(CodeTable::CopyAs what);
@@ -44,4 +46,9 @@ private:
     CharacterModel* model_;
     CharacterGrid* grid_;
     QLabel* details_;
+    // Where the window was placed beside the main window, and what it keeps clear: a window
+    // that grows where it was placed (its fonts settled after it was shown) is placed again.
+    QPointer<const QWidget> mainWindow_;
+    QRect keepClear_;
+    QPoint placedAt_;
 };

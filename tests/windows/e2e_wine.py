@@ -79,6 +79,15 @@ class Program:
         except TimeoutError:
             return ""
 
+    def rects(self, title):
+        """The work area, the window's frame and its client area, as Windows reports them."""
+        result = subprocess.run(["wine", self.windowrect, title], env=self.env,
+                                capture_output=True, text=True, timeout=TIMEOUT)
+        rects = {line.split()[0]: [int(v) for v in line.split()[1:]]
+                 for line in result.stdout.splitlines() if line.strip()}
+        print(f"{title}: {rects}", flush=True)
+        return rects
+
     def frame_offset(self, title):
         """How far the centre of the window's frame lies from the centre of the work area,
         as Windows (here Wine) reports both."""
@@ -152,8 +161,13 @@ class Program:
         size, so the grid's lines are found in the window's pixels. A grid line is a column
         (or row) of pixels whose longest run of one colour, neither the window's ground nor
         the cells', spans most of the grid."""
-        return wait_for("the table's grid to be drawn",
-                        lambda: self.grid_cell_centre(window, row, column))
+        centre, widths, heights = wait_for("the table's grid to be drawn",
+                                           lambda: self.grid_cell_centre(window, row, column))
+        # Every column and row whole: none is cut off by the window's edge.
+        check(max(widths) - min(widths) <= 1 and max(heights) - min(heights) <= 1,
+              f"the table's 16 columns and 14 rows are drawn whole: widths {sorted(widths)}, "
+              f"heights {sorted(heights)}")
+        return centre
 
     def grid_cell_centre(self, window, row, column):
         image = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
@@ -190,7 +204,9 @@ class Program:
         if len(xs) < 16 or len(ys) < 14:
             return None
         cell_width, cell_height = xs[1] - xs[0], ys[1] - ys[0]
-        return xs[column] - cell_width // 2, ys[row] - cell_height // 2
+        widths = {b - a for a, b in zip(xs, xs[1:])}
+        heights = {b - a for a, b in zip(ys, ys[1:])}
+        return (xs[column] - cell_width // 2, ys[row] - cell_height // 2), widths, heights
 
 
 def run(program):
@@ -257,6 +273,15 @@ def run(program):
     program.focus_field(2)
     program.xdotool("key", "F2")
     table = display.window("Tablica znakova")
+    # On this screen the table cannot go beside the main window: it is moved into the work
+    # area with its frame. Qt on Wine knows the frame without its right and bottom border
+    # (4 px), as the centring above shows; that much is allowed.
+    placed = program.rects("Tablica znakova")
+    work, frame = placed["work"], placed["frame"]
+    border = 4
+    check(work[0] <= frame[0] and work[1] <= frame[1] and frame[2] <= work[2] + border
+          and frame[3] <= work[3] + border,
+          f"the table's frame {frame} lies in the work area {work}")
     program.xdotool("windowfocus", "--sync", table)
     cell = program.cell_centre(table, 12, 8)
     program.click(table, cell)
