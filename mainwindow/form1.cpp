@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <limits>
 
@@ -329,9 +330,18 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::paintEvent(QPaintEvent*)
+void Form1::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).drawImage(0, 0, background_);
+    // Rectangle by rectangle: Qt hands the copy of many rows to its thread pool, and a
+    // field's repaint would wait for those threads.
+    const qreal ratio = background_.devicePixelRatio();
+    const QRect picture(QPoint(0, 0), background_.deviceIndependentSize().toSize());
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) {
+        const QRect part = rect & picture;
+        painter.drawImage(part, background_,
+                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
 }
 
 void Form1::Image1Click()
