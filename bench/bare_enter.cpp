@@ -15,8 +15,8 @@ int main(int argc, char* argv[])
     font.setPointSizeF(15.75);
     window.setFont(font);
     QLineEdit* edits[4];
-    const QRect places[4] = {{32, 90, 39, 33}, {86, 90, 57, 33}, {156, 90, 115, 33},
-                             {284, 90, 79, 33}};
+    const QRect places[4] = {
+        {32, 90, 39, 33}, {86, 90, 57, 33}, {156, 90, 115, 33}, {284, 90, 79, 33}};
     for (int i = 0; i < 4; ++i) {
         edits[i] = new QLineEdit(&window);
         edits[i]->setGeometry(places[i]);

@@ -88,7 +88,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     const QFont mark = NamedFont(u"Impact"_s, 9.75, false);
 
     // Labels first: later children lie above earlier ones, and the fields go on top.
-    MakeLabel(this, u"Label1"_s, u"Znak"_s, {480, 930, 885, 465}, caption, darkBlue);
+    QLabel* label1 =
+        MakeLabel(this, u"Label1"_s, u"Znak"_s, {480, 930, 885, 465}, caption, darkBlue);
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
@@ -114,6 +115,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
                       u"Heksadekadski (kraći) zapis ASCII broja."_s + codePage,
                       {4260, 1350, 1185, 495}, purple);
     QGuiApplication::setFont(applicationFont);
+    // The character's caption reaches under the top of the first two fields, where it draws
+    // nothing: masked off there, it is not laid out and drawn again with each field's repaint.
+    label1->setMask(QRect(0, 0, label1->width(), Text1->y() - label1->y()));
     for (QLineEdit* edit : {Text1, Text2, Text3, Text4})
         edit->installEventFilter(this);
     // The character field's tooltip names its character in the encodings people mix up;
