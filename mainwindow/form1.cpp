@@ -42,8 +42,7 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& captio
     edit->setAccessibleName(caption);
     edit->setToolTip(toolTip);
     // A light base under the fixed text colour, as the light picture around the field.
-    edit->setPalette(LightPalette());
-    SetTextColour(edit, colour);
+    edit->setPalette(WithTextColour(LightPalette(), colour));
     return edit;
 }
 
@@ -93,7 +92,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
-    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, NamedFont(u"Tahoma"_s, 9.75, true),
+    // One letter has no pair to kern: it is drawn without HarfBuzz, which would load the
+    // face's layout tables only for it.
+    QFont copyright = NamedFont(u"Tahoma"_s, 9.75, true);
+    copyright.setStyleStrategy(QFont::PreferNoShaping);
+    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, copyright,
               LightPalette().color(QPalette::ButtonText));
     MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
     MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
