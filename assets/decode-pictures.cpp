@@ -2,14 +2,17 @@
 // picture its file name, width, height, whether it has transparent pixels, and its pixels as
 // 32-bit words, row by row, in the format that Qt gives a pixmap of it (0xffRRGGBB, or
 // premultiplied 0xAARRGGBB where it has transparent pixels). The build runs it on assets/, so
-// that the program carries its pictures decoded.
-// Usage: decode-pictures OUTPUT PICTURE...
+// that the program carries its pictures decoded. A picture given as NAME=WIDTHxHEIGHT is
+// shown only up to that many pixels from its top left corner: only that part is kept.
+// Usage: decode-pictures OUTPUT PICTURE[=WIDTHxHEIGHT]...
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QRect>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
@@ -31,18 +34,32 @@ bool HasTransparentPixels(const QImage& argb)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: decode-pictures OUTPUT PICTURE...\n");
+        std::fprintf(stderr, "usage: decode-pictures OUTPUT PICTURE[=WIDTHxHEIGHT]...\n");
         return 2;
     }
     QByteArray pixels, table;
     for (int i = 2; i < argc; ++i) {
-        QImageReader reader(QFile::decodeName(argv[i]));
-        const QImage read = reader.read();
+        const QStringList argument = QFile::decodeName(argv[i]).split(u'=');
+        const QString file = argument.constFirst();
+        QSize shown;
+        if (argument.size() == 2) {
+            const QStringList size = argument.constLast().split(u'x');
+            if (size.size() == 2)
+                shown = QSize(size.constFirst().toInt(), size.constLast().toInt());
+        }
+        if (argument.size() > 2 || (argument.size() == 2 && shown.isEmpty())) {
+            std::fprintf(stderr, "decode-pictures: %s: not PICTURE=WIDTHxHEIGHT\n", argv[i]);
+            return 2;
+        }
+        QImageReader reader(file);
+        QImage read = reader.read();
         if (read.isNull()) {
             std::fprintf(stderr, "decode-pictures: %s: %s\n", argv[i],
                          reader.errorString().toLocal8Bit().constData());
             return 1;
         }
+        if (shown.isValid())
+            read = read.copy(QRect(QPoint(0, 0), shown) & read.rect());
         const bool transparent = read.hasAlphaChannel() &&
                                  HasTransparentPixels(read.convertToFormat(QImage::Format_ARGB32));
         const QImage image = read.convertToFormat(transparent ? QImage::Format_ARGB32_Premultiplied
@@ -56,7 +73,7 @@ int main(int argc, char* argv[])
             pixels += '\n';
         }
         pixels += "};\n";
-        table += "    {\"" + QFileInfo(QFile::decodeName(argv[i])).fileName().toUtf8() + "\", " +
+        table += "    {\"" + QFileInfo(file).fileName().toUtf8() + "\", " +
                  QByteArray::number(image.width()) + ", " + QByteArray::number(image.height()) +
                  ", " + (transparent ? "true" : "false") + ", " + array + "},\n";
     }

@@ -16,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 Form2::Form2(QWidget* parent) : QWidget(parent)
 {
+    ShowAsWindowToScreenReaders(this);
     setObjectName(u"Form2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Info"_s);

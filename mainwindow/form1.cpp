@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "announcement.h"
 #include "charactertip.h"
 #include "fonts.h"
@@ -68,6 +69,7 @@ void OpenContextMenuAtCursor(QLineEdit* edit)
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    ShowAsWindowToScreenReaders(this);
     setObjectName(u"Form1"_s);
     setWindowTitle(u"ASCII tablica"_s);
     setWindowIcon(ProgramIcon());
@@ -147,7 +149,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Image1->setGeometry(FromTwips(QRect(5640, 30, 360, 360)));
     Image1->setPixmap(Picture(u"question.png"_s, this));
     Image1->setAccessibleName(u"Info"_s);
-    Image1->setToolTip(u"Info"_s);
+    Image1->setToolTip(u"Info (F1)"_s);
     Image1->installEventFilter(this);
 
     // A typed character that a field keeps out gets the desktop's usual answer.

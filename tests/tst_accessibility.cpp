@@ -25,6 +25,21 @@ QAccessibleInterface* NotificationOf(QWidget* window)
     return nullptr;
 }
 
+// Counts the times a widget starts showing: a screen reader speaks a notification each time.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QObject* watched) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 // Everything that a screen reader can ask of a line edit's interface but its attribute
 // runs, one line each, with places relative to the field.
 QStringList Answers(QLineEdit* edit)
@@ -94,6 +109,8 @@ private slots:
     void initTestCase();
     void fieldsKeepQtsLineEditAnswers_data();
     void fieldsKeepQtsLineEditAnswers();
+    void editingCallsActAsOnQtsLineEdit_data();
+    void editingCallsActAsOnQtsLineEdit();
     void oneAttributeRunCoversAFieldsText_data();
     void oneAttributeRunCoversAFieldsText();
     void enterAnnouncesTheOtherFields_data();
@@ -156,15 +173,97 @@ void TestAccessibility::fieldsKeepQtsLineEditAnswers()
     QCOMPARE(Answers(ours), Answers(qtsEdit.get()));
 }
 
+void TestAccessibility::editingCallsActAsOnQtsLineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("third");
+    QTest::addColumn<QString>("inserted");
+
+    // Each call with its arguments: the selection's index first where it takes one.
+    const auto row = [](const char* name, const QString& text, QPair<int, int> selection,
+                        const QString& call, QList<int> arguments, const QString& inserted = {}) {
+        arguments.resize(3);
+        QTest::newRow(name) << text << selection.first << selection.second << call << arguments[0]
+                            << arguments[1] << arguments[2] << inserted;
+    };
+    const QString words = u"a -.,čŽ"_s;
+    const QString binary = u"11001000"_s;
+    const QPair<int, int> none(-1, 0);
+    row("add selection 1-4", words, none, u"add"_s, {1, 4});
+    row("set selection 0 to 2-6 over 1-2", words, {1, 1}, u"set"_s, {0, 2, 6});
+    row("set selection 0 to 5-2, backwards", words, none, u"set"_s, {0, 5, 2});
+    row("set selection 1, which there is not", words, {1, 1}, u"set"_s, {1, 2, 6});
+    row("remove selection 0 of 2-5", words, {2, 3}, u"remove"_s, {0});
+    row("remove selection 1, which there is not", words, {2, 3}, u"remove"_s, {1});
+    row("delete 1-3 of '11001000'", binary, none, u"delete"_s, {1, 3});
+    row("replace 2-5 of '11001000' with 'Ž'", binary, none, u"replace"_s, {2, 5}, u"Ž"_s);
+    row("insert 'x' at 2 of '11001000'", binary, none, u"insert"_s, {2}, u"x"_s);
+}
+
+void TestAccessibility::editingCallsActAsOnQtsLineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, call);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, third);
+    QFETCH(QString, inserted);
+
+    QWidget window;
+    window.resize(300, 100);
+    auto* ours = new QLineEdit(&window);
+    qtsEdit->setParent(&window);
+    const auto release = qScopeGuard([this] { qtsEdit->setParent(nullptr); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QLineEdit* edit : {ours, qtsEdit.get()}) {
+        edit->setGeometry(10, 10, 120, 33);
+        edit->setFont(NamedFont(u"Verdana"_s, 15.75, false));
+        edit->setAccessibleName(u"Binarni zapis"_s);
+        edit->setToolTip(QString());
+        edit->setText(text);
+        if (selectionStart >= 0)
+            edit->setSelection(selectionStart, selectionLength);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QAccessibleTextInterface* texts = accessible->textInterface();
+        QAccessibleEditableTextInterface* editing = accessible->editableTextInterface();
+        QVERIFY(texts && editing);
+        if (call == u"add"_s)
+            texts->addSelection(first, second);
+        else if (call == u"set"_s)
+            texts->setSelection(first, second, third);
+        else if (call == u"remove"_s)
+            texts->removeSelection(first);
+        else if (call == u"delete"_s)
+            editing->deleteText(first, second);
+        else if (call == u"replace"_s)
+            editing->replaceText(first, second, inserted);
+        else if (call == u"insert"_s)
+            editing->insertText(first, inserted);
+        else
+            QFAIL(qPrintable(call));
+    }
+    QCOMPARE(ours->text(), qtsEdit->text());
+    QCOMPARE(Answers(ours), Answers(qtsEdit.get()));
+}
+
 void TestAccessibility::oneAttributeRunCoversAFieldsText_data()
 {
-    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("field"); // none: Qt's own line edit
     QTest::addColumn<QString>("text");
 
     QTest::newRow("Text1 'Č'") << u"Text1"_s << u"Č"_s;
     QTest::newRow("Text2 '200'") << u"Text2"_s << u"200"_s;
     QTest::newRow("Text3 '11001000'") << u"Text3"_s << u"11001000"_s;
     QTest::newRow("Text4 empty") << u"Text4"_s << QString();
+    QTest::newRow("Qt's own line edit '200'") << QString() << u"200"_s;
 }
 
 void TestAccessibility::oneAttributeRunCoversAFieldsText()
@@ -173,41 +272,58 @@ void TestAccessibility::oneAttributeRunCoversAFieldsText()
     QFETCH(QString, text);
 
     Form1 form;
-    auto* edit = form.findChild<QLineEdit*>(field);
+    QLineEdit* edit = field.isEmpty() ? qtsEdit.get() : form.findChild<QLineEdit*>(field);
     edit->setText(text);
+    const auto empty = qScopeGuard([this] { qtsEdit->clear(); });
     QAccessibleTextInterface* accessible =
         QAccessible::queryAccessibleInterface(edit)->textInterface();
+    QStringList attributes;
+    QList<std::pair<int, int>> runs;
     for (int offset = 0; offset <= text.size(); ++offset) {
         int start = -1;
         int end = -1;
-        QCOMPARE(accessible->attributes(offset, &start, &end), QString());
-        QCOMPARE(std::pair(start, end), std::pair(0, int(text.size())));
+        attributes << accessible->attributes(offset, &start, &end);
+        runs << std::pair(start, end);
     }
+    QCOMPARE(attributes, QStringList(text.size() + 1, QString()));
+    // The day this passes, Qt's own interface serves screen readers well enough and the
+    // program's line-edit interface (LineEditAccessibility) can go.
+    QEXPECT_FAIL("Qt's own line edit '200'",
+                 "Qt 6.4's line edit reports a run of no length at each offset", Abort);
+    const QList<std::pair<int, int>> wholeText(text.size() + 1, {0, int(text.size())});
+    QCOMPARE(runs, wholeText);
 }
 
 void TestAccessibility::enterAnnouncesTheOtherFields_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("setAsValue");
     QTest::addColumn<QString>("announced");
 
-    QTest::newRow("Text1 'Č'") << u"Text1"_s << u"Č"_s
-                               << u"Broj 200, binarni zapis 11001000, kraći zapis C8."_s;
-    QTest::newRow("Text2 '200'") << u"Text2"_s << u"200"_s
-                                 << u"Znak Č, binarni zapis 11001000, kraći zapis C8."_s;
-    QTest::newRow("Text3 '11001000'")
-        << u"Text3"_s << u"11001000"_s << u"Znak Č, broj 200, kraći zapis C8."_s;
-    QTest::newRow("Text4 'C8'") << u"Text4"_s << u"C8"_s
-                                << u"Znak Č, broj 200, binarni zapis 11001000."_s;
-    QTest::newRow("Text2 '1000', out of range: only the binary field is written")
-        << u"Text2"_s << u"1000"_s << u"Binarni zapis 1111101000."_s;
-    QTest::newRow("Text1 empty") << u"Text1"_s << QString() << u"Ostala polja su prazna."_s;
+    const auto row = [](const char* name, const QString& field, const QString& typed,
+                        const QString& announced, bool setAsValue = false) {
+        QTest::newRow(name) << field << typed << setAsValue << announced;
+    };
+    row("Text1 'Č'", u"Text1"_s, u"Č"_s, u"Broj 200, binarni zapis 11001000, kraći zapis C8."_s);
+    row("Text2 '200'", u"Text2"_s, u"200"_s, u"Znak Č, binarni zapis 11001000, kraći zapis C8."_s);
+    row("Text3 '11001000'", u"Text3"_s, u"11001000"_s, u"Znak Č, broj 200, kraći zapis C8."_s);
+    row("Text4 'C8'", u"Text4"_s, u"C8"_s, u"Znak Č, broj 200, binarni zapis 11001000."_s);
+    row("Text2 '1000', out of range: only the binary field is written", u"Text2"_s, u"1000"_s,
+        u"Binarni zapis 1111101000."_s);
+    row("Text1 empty", u"Text1"_s, QString(), u"Ostala polja su prazna."_s);
+    // What Windows screen readers' SetValue does.
+    row("Text1 'Č' set as its value", u"Text1"_s, u"Č"_s,
+        u"Broj 200, binarni zapis 11001000, kraći zapis C8."_s, true);
+    row("Text4 'C8' set as its value", u"Text4"_s, u"C8"_s,
+        u"Znak Č, broj 200, binarni zapis 11001000."_s, true);
 }
 
 void TestAccessibility::enterAnnouncesTheOtherFields()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
+    QFETCH(bool, setAsValue);
     QFETCH(QString, announced);
 
     Form1 form;
@@ -219,14 +335,24 @@ void TestAccessibility::enterAnnouncesTheOtherFields()
 
     auto* edit = form.findChild<QLineEdit*>(field);
     edit->setFocus();
-    for (const QChar character : typed)
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
+    if (setAsValue) {
+        QAccessible::queryAccessibleInterface(edit)->setText(QAccessible::Value, typed);
+    } else {
+        for (const QChar character : typed)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(edit->text(), typed);
     BoxWatcher watcher(&form);
+    const ShowCounter shown(notification->object());
     QTest::keyClick(edit, Qt::Key_Return);
 
     QCOMPARE(notification->text(QAccessible::Name), announced);
     QVERIFY(!notification->state().invisible);
+    QCOMPARE(shown.count, 1);
+    // A second Enter shows it anew, so that it is spoken again.
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(shown.count, 2);
     QCOMPARE(form.focusWidget(), edit);
     // Shown, the announcement changes no pixel: the window looks as it would without it.
     const QImage withAnnouncement = form.grab().toImage();

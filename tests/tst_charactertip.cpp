@@ -31,6 +31,14 @@ void TestCharacterTip::characterInEncodings_data()
         << u"\u00AD"_s << u"meka crtica: Unicode U+00AD, UTF-8 C2 AD, Windows-1250 AD"_s;
     QTest::newRow("a pasted control character")
         << u"\u0007"_s << u"kontrolni znak: Unicode U+0007, UTF-8 07, Windows-1250 07"_s;
+    QTest::newRow("U+001F, the last C0 control")
+        << u"\u001F"_s << u"kontrolni znak: Unicode U+001F, UTF-8 1F, Windows-1250 1F"_s;
+    QTest::newRow("'~' U+007E, printable before Delete")
+        << u"~"_s << u"~: Unicode U+007E, UTF-8 7E, Windows-1250 7E"_s;
+    QTest::newRow("U+007F, Delete")
+        << u"\u007F"_s << u"kontrolni znak: Unicode U+007F, UTF-8 7F, Windows-1250 7F"_s;
+    QTest::newRow("U+009F, the last C1 control, not in the code page")
+        << u"\u009F"_s << u"kontrolni znak: Unicode U+009F, UTF-8 C2 9F, nije u Windows-1250"_s;
     QTest::newRow("code 129, a C1 control")
         << u"\u0081"_s << u"kontrolni znak: Unicode U+0081, UTF-8 C2 81, Windows-1250 81"_s;
     QTest::newRow("only the first character counts")

@@ -1,5 +1,6 @@
 #include "coercions.h"
 #include "testsupport.h"
+#include "utf8.h"
 
 #include <QTest>
 #include <cerrno>
@@ -129,6 +130,8 @@ private slots:
     void everyCodeGoesToItsCharacterAndBack();
     void tableAgreesWithTheSystemConverter();
     void onlyTheCodePageHasCodes();
+    void utf8OfWellFormedCharacters_data();
+    void utf8OfWellFormedCharacters();
 };
 
 void TestCoercions::toNumber_data()
@@ -482,6 +485,40 @@ void TestCoercions::onlyTheCodePageHasCodes()
                  qPrintable(QString::number(cp, 16)));
     }
     QCOMPARE(withCode, 256);
+}
+
+void TestCoercions::utf8OfWellFormedCharacters_data()
+{
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<QByteArray>("bytes");
+
+    // The edges between sequence lengths and around the surrogates, as the tooltip shows them.
+    QTest::newRow("U+07FF, the last of two bytes") << 0x7FFu << QByteArray("\xDF\xBF");
+    QTest::newRow("U+0800, the first of three bytes") << 0x800u << QByteArray("\xE0\xA0\x80");
+    QTest::newRow("U+D7FF, below the surrogates") << 0xD7FFu << QByteArray("\xED\x9F\xBF");
+    QTest::newRow("U+E000, above the surrogates") << 0xE000u << QByteArray("\xEE\x80\x80");
+    QTest::newRow("U+FFFC, the object replacement character")
+        << 0xFFFCu << QByteArray("\xEF\xBF\xBC");
+    QTest::newRow("U+10000, the first of four bytes") << 0x10000u << QByteArray("\xF0\x90\x80\x80");
+    QTest::newRow("U+1F601, an emoji") << 0x1F601u << QByteArray("\xF0\x9F\x98\x81");
+    QTest::newRow("U+F0000, plane 15's first private-use character")
+        << 0xF0000u << QByteArray("\xF3\xB0\x80\x80");
+}
+
+void TestCoercions::utf8OfWellFormedCharacters()
+{
+    QFETCH(uint, codePoint);
+    QFETCH(QByteArray, bytes);
+
+    // The bytes as written above are Qt's too.
+    const auto character = static_cast<char32_t>(codePoint);
+    QCOMPARE(QString::fromUcs4(&character, 1).toUtf8(), bytes);
+
+    QCOMPARE(QByteArray::fromStdString(EncodeUtf8(character)), bytes);
+    const std::string followed = bytes.toStdString() + 'x';
+    QCOMPARE(uint(FirstCodePoint(followed)), codePoint);
+    QCOMPARE(CharacterCount(followed), std::size_t(2));
+    QCOMPARE(SplitCharacters(followed), (std::vector<std::string>{bytes.toStdString(), "x"}));
 }
 
 QTEST_APPLESS_MAIN(TestCoercions)

@@ -84,6 +84,8 @@ private slots:
     void textsReadAsUnderTheDefaultScheme();
     void boxesReadInTheDesktopsColours_data();
     void boxesReadInTheDesktopsColours();
+    void lastColumnIsInTheButtonColour_data();
+    void lastColumnIsInTheButtonColour();
 
 private:
     QPalette original_ = QApplication::palette();
@@ -223,6 +225,27 @@ void TestColourSchemes::boxesReadInTheDesktopsColours()
     poll.stop();
     QCOMPARE(boxes, 2);
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(u'\n')));
+}
+
+void TestColourSchemes::lastColumnIsInTheButtonColour_data()
+{
+    boxesReadInTheDesktopsColours_data(); // one row for each scheme
+}
+
+void TestColourSchemes::lastColumnIsInTheButtonColour()
+{
+    QFETCH(QString, scheme);
+
+    // The picture is one pixel narrower than the window: the column beside it is the
+    // window's own ground, drawn in the scheme's button colour.
+    QApplication::setPalette(Scheme(scheme));
+    auto* form = new Form1;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const QImage drawn = form->grab().toImage();
+    const QColor button = Scheme(scheme).color(QPalette::Button);
+    for (int y = 0; y < drawn.height(); ++y)
+        QCOMPARE(drawn.pixelColor(drawn.width() - 1, y), button);
 }
 
 QTEST_MAIN(TestColourSchemes)

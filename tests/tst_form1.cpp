@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "testsupport.h"
 #include "translation.h"
 
 #include <QAccessible>
@@ -101,6 +102,8 @@ private slots:
     void shortcutsInNumberFieldsAreSwallowed();
     void ctrlChords_data();
     void ctrlChords();
+    void keysThatTypeNothingPassSilently_data();
+    void keysThatTypeNothingPassSilently();
     void qtsOwnTextsAreCroatian();
     void composedCharactersPassTheFilter_data();
     void composedCharactersPassTheFilter();
@@ -112,6 +115,8 @@ private slots:
     void pastedTextFailsWithABoxAndTheProgramGoesOn();
     void backgroundPicture();
     void clicksOutsideTheQuestionMarkDoNothing();
+    void questionMarkOpensNoInfoWindowFor_data();
+    void questionMarkOpensNoInfoWindowFor();
     void infoWindowOpensOnceAndClosesOnItsContent();
     void infoWindowOutlivesTheMainWindow();
     void f1OpensTheInfoWindowAndEscapeClosesIt();
@@ -139,6 +144,7 @@ private:
     }
 
     QPointer<Form1> form;
+    QFont applicationFont; // as it was before the window was made
 };
 
 void TestForm1::initTestCase()
@@ -150,6 +156,7 @@ void TestForm1::initTestCase()
 
 void TestForm1::init()
 {
+    applicationFont = QApplication::font();
     form = new Form1;
     form->setAttribute(Qt::WA_DeleteOnClose);
     ShowCentred(form);
@@ -178,9 +185,11 @@ void TestForm1::window()
     QVERIFY(!form->windowIcon().isNull());
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{
-                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(form->backgroundRole(), QPalette::Button);
+    // The fields' face stood in as the application's only while they were made: message
+    // boxes and menus made later take the desktop's font.
+    QCOMPARE(QApplication::font(), applicationFont);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form);
     QCOMPARE(accessible->role(), QAccessible::Window);
     QCOMPARE(accessible->text(QAccessible::Name), u"ASCII tablica"_s);
@@ -235,6 +244,7 @@ void TestForm1::controls()
         if (name == u"Image1"_s) {
             QCOMPARE(label->pixmap().size(), QSize(24, 24));
             QCOMPARE(label->accessibleName(), u"Info"_s);
+            QCOMPARE(label->toolTip(), u"Info (F1)"_s);
             // Drawn, not only there: the window shows the blue button in the picture's place.
             const QImage drawn = form->grab(geometry).toImage();
             int blue = 0;
@@ -277,7 +287,7 @@ void TestForm1::controls()
     const bool impactInBold = true;
 #endif
     // The font that stands in for the named family is what draws.
-    QCOMPARE(widget->font().family(), StandInFor(family));
+    QCOMPARE(widget->font().family(), FaceDrawing(family));
     if (installed)
         QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
@@ -546,6 +556,44 @@ void TestForm1::ctrlChords()
     QCOMPARE(watcher.boxes, QStringList());
 }
 
+void TestForm1::keysThatTypeNothingPassSilently_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("after");
+
+    // Each field holds "10", the cursor at its start. The texts are those that X11 attaches.
+    for (int field = 1; field <= 4; ++field) {
+        QTest::addRow("Text%d Delete with the text \\x7f deletes", field)
+            << field << int(Qt::Key_Delete) << int(Qt::NoModifier) << u"\x7f"_s << u"0"_s;
+        QTest::addRow("Text%d U+001F without Ctrl types nothing", field)
+            << field << int(Qt::Key_unknown) << int(Qt::NoModifier) << u"\x1f"_s << u"10"_s;
+        QTest::addRow("Text%d Ctrl+'.' types nothing", field)
+            << field << int(Qt::Key_Period) << int(Qt::ControlModifier) << u"."_s << u"10"_s;
+    }
+}
+
+void TestForm1::keysThatTypeNothingPassSilently()
+{
+    QFETCH(int, field);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(QString, after);
+
+    QLineEdit* edit = this->field(field);
+    edit->setFocus();
+    edit->setText(u"10"_s);
+    edit->setCursorPosition(0);
+    QSignalSpy beeps(form, &Form1::characterRefused);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), keyText,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(edit->text(), after);
+    QCOMPARE(beeps.count(), 0);
+}
+
 void TestForm1::qtsOwnTextsAreCroatian()
 {
     // The character field's context menu, opened as the Menu key opens it.
@@ -812,6 +860,30 @@ void TestForm1::clicksOutsideTheQuestionMarkDoNothing()
     QCOMPARE(form->childAt(40, 91), field(1));
 }
 
+void TestForm1::questionMarkOpensNoInfoWindowFor_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("releasedAt");
+
+    const QPoint inside(12, 12);
+    QTest::newRow("a right click") << int(Qt::RightButton) << inside;
+    QTest::newRow("a middle click") << int(Qt::MiddleButton) << inside;
+    QTest::newRow("a left press released outside it") << int(Qt::LeftButton) << QPoint(-10, 12);
+}
+
+void TestForm1::questionMarkOpensNoInfoWindowFor()
+{
+    QFETCH(int, button);
+    QFETCH(QPoint, releasedAt);
+
+    auto* image = form->findChild<QWidget*>(u"Image1"_s);
+    QTest::mousePress(image, Qt::MouseButton(button), {}, QPoint(12, 12));
+    QTest::mouseRelease(image, Qt::MouseButton(button), {}, releasedAt);
+    QVERIFY(!InfoWindow());
+    clickImage1();
+    QVERIFY(InfoWindow());
+}
+
 void TestForm1::infoWindowOpensOnceAndClosesOnItsContent()
 {
     clickImage1();
@@ -937,6 +1009,8 @@ void TestForm1::contextMenuOpensWithShiftF10()
     QVERIFY(menu->actions().size() >= 6);
     QCOMPARE(edit->text(), u"10"_s);
     menu->close();
+    DeletePosted();
+    QVERIFY(!menu);
 }
 
 void TestForm1::contextMenuShowsOnlyShortcutsThatWork_data()

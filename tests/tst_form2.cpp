@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "form2.h"
+#include "testsupport.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -44,11 +45,10 @@ void TestForm2::window()
     const Qt::WindowFlags buttons =
         Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
     QCOMPARE(form->windowFlags() & buttons, buttons & ~Qt::WindowMaximizeButtonHint);
-    // The program icon, as the main window's, at every size.
+    // The program icon, as the main window's, at the sizes window managers show.
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{
-                        {16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(form->palette().color(form->backgroundRole()), QColor(Qt::white));
     QVERIFY(form->autoFillBackground());
     for (auto* widget : form->findChildren<QWidget*>())
@@ -95,7 +95,7 @@ void TestForm2::controls()
     QVERIFY(!label->autoFillBackground());
     if (family.isEmpty())
         return;
-    QCOMPARE(label->font().family(), StandInFor(family));
+    QCOMPARE(label->font().family(), FaceDrawing(family));
 #ifdef Q_OS_WIN
     // Windows draws the named family itself where it is installed (Wine has none of them).
     if (QFontDatabase::hasFamily(family))

@@ -17,6 +17,8 @@ private slots:
 
     void picturesAreDrawnWithTheirOwnPixels_data();
     void picturesAreDrawnWithTheirOwnPixels();
+    void windowIconsAreTheSharperPicture_data();
+    void windowIconsAreTheSharperPicture();
 };
 
 void TestHiDpi::initTestCase()
@@ -44,6 +46,8 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels_data()
         << u"Form1"_s << QRect(0, 0, 30, 60) << assets + u"/background@2x.jpg"_s;
     QTest::newRow("Form1 background, under the mark")
         << u"Form1"_s << QRect(0, 125, 160, 96) << assets + u"/background@2x.jpg"_s;
+    QTest::newRow("Form1 background, bottom right corner")
+        << u"Form1"_s << QRect(240, 200, 160, 21) << assets + u"/background@2x.jpg"_s;
     QTest::newRow("Form1 Image1 '?'")
         << u"Form1"_s << QRect(376, 2, 24, 24) << assets + u"/question@2x.png"_s;
     QTest::newRow("Form2 Image1 icon")
@@ -81,6 +85,28 @@ void TestHiDpi::picturesAreDrawnWithTheirOwnPixels()
     }
     QVERIFY(compared > place.width() * place.height());
     QVERIFY2(differing == 0, qPrintable(u"%1 of %2 pixels differ"_s.arg(differing).arg(compared)));
+}
+
+void TestHiDpi::windowIconsAreTheSharperPicture_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Form1") << u"Form1"_s;
+    QTest::newRow("Form2") << u"Form2"_s;
+}
+
+void TestHiDpi::windowIconsAreTheSharperPicture()
+{
+    QFETCH(QString, window);
+
+    // At 32 pixels of 96 dpi the icon is the picture drawn for twice the density, not the
+    // 64-pixel one drawn for window lists.
+    QWidget* form = window == u"Form1"_s ? static_cast<QWidget*>(new Form1) : new Form2;
+    const QImage shown = form->windowIcon().pixmap(QSize(32, 32), 2.0).toImage();
+    const QImage expected = QImage(QStringLiteral(ASSETS_DIR "/icon@2x.png"));
+    QVERIFY(!expected.isNull());
+    QCOMPARE(shown.size(), QSize(64, 64));
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
 }
 
 QTEST_MAIN(TestHiDpi)

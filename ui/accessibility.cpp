@@ -52,6 +52,7 @@ QAccessibleInterface* PictureButtonInterface(const QString& className, QObject* 
 }
 
 constexpr char hiddenProperty[] = "hiddenFromScreenReaders";
+constexpr char windowProperty[] = "shownAsWindowToScreenReaders";
 
 bool IsHidden(const QAccessibleInterface* control)
 {
@@ -88,7 +89,12 @@ private:
 };
 
 // A line edit as Qt 6.4 presents it to screen readers, but for its text attributes: one
-// run without attributes covers the whole text.
+// run without attributes covers the whole text. Qt 6.4's own interface (QAccessibleLineEdit)
+// answers attributes() at an offset with a run of no length there, "(0-0) … (7-7)", and
+// Orca 43 builds the line it speaks from the runs, so it dropped each field's last
+// character. The row "Qt's own line edit '200'" of tst_accessibility's
+// oneAttributeRunCoversAFieldsText expects Qt's answer to fail: once a Qt upgrade makes that
+// row pass, this class is no longer needed.
 class LineEditAccessibility : public QAccessibleWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface {
@@ -289,7 +295,7 @@ void RegisterAccessibility()
 {
     QAccessible::installFactory([](const QString& className, QObject* object) {
         QAccessibleInterface* control = nullptr;
-        if ((className == u"Form1"_s || className == u"Form2"_s) && object->isWidgetType())
+        if (object->isWidgetType() && object->property(windowProperty).toBool())
             control = new WindowAccessibility(static_cast<QWidget*>(object));
         else if (className == u"QLineEdit"_s)
             control = new LineEditAccessibility(static_cast<QLineEdit*>(object));
@@ -298,6 +304,11 @@ void RegisterAccessibility()
         return control;
     });
     QAccessible::installFactory(PictureButtonInterface);
+}
+
+void ShowAsWindowToScreenReaders(QWidget* window)
+{
+    window->setProperty(windowProperty, true);
 }
 
 void HideFromScreenReaders(QWidget* control)

@@ -3,13 +3,19 @@
 class QWidget;
 
 // How screen readers see the program:
-// - its two windows as windows (frames) named by their captions, rather than as plain panes;
+// - a window that says so (ShowAsWindowToScreenReaders) as a window (frame) named by its
+//   caption, rather than as a plain pane;
 // - a picture that carries an action (the "?") as a button that they can press;
 // - the fields' texts whole: Qt 6.4 reports a line edit's text attributes as empty runs,
 //   one at each offset, and Orca builds the spoken line from those runs, so it dropped
 //   every field's last character;
 // - an Announcement as a notification, spoken as it appears.
 void RegisterAccessibility();
+
+// Makes a top-level widget a window (frame) to screen readers, without the controls hidden
+// from them. Call it first in the window's constructor: screen readers may ask for the window
+// as soon as it has a title, and Qt keeps the first answer.
+void ShowAsWindowToScreenReaders(QWidget* window);
 
 // Keeps a control of a window out of what screen readers read of that window: a copy of a
 // text drawn as its shadow, a rule, a layer that only catches clicks.

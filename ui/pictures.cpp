@@ -14,7 +14,7 @@ QIcon ProgramIcon()
     // As QIcon adds name@2x to a file where the screens have twice the density.
     if (qApp->devicePixelRatio() > 1)
         icon.addPixmap(QPixmap::fromImage(DecodedPicture(u"icon@2x.png")));
-    for (const int size : {16, 24, 48, 64, 128, 256})
+    for (const int size : {16, 48, 64, 128})
         icon.addPixmap(QPixmap::fromImage(DecodedPicture(u"icon-%1.png"_s.arg(size))));
     return icon;
 }

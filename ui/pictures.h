@@ -7,7 +7,8 @@
 
 class QWidget;
 
-// The program icon at every size drawn for it, from 16 to 256 px: the windows' icon.
+// The program icon at the sizes that window managers and task bars show: 16, 32, 48, 64
+// and 128 px. The windows' icon; Qt on X11 converts every size for the window at start.
 QIcon ProgramIcon();
 
 // A picture of assets/ by its file name ("question.png"), as sharp as a screen of that

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""What a screen reader says of the built program: Orca runs on the private desktop of
-e2e_desktop.py, with its own home, settings and a debug log, and the test reads from the log
+"""What a screen reader says of the built program: Orca runs on a private desktop
+(xsession.Desktop), with its own home, settings and a debug log, and the test reads from the log
 what Orca would speak (no speech synthesizer is needed). Keys are real X key events
 (xdotool); the accessibility tree is read over AT-SPI as well.
 
@@ -11,8 +11,8 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_desktop import PROGRAM, TIMEOUT, Desktop, check, descendants, results, wait_for  # noqa: E402
+import xsession
+from xsession import TIMEOUT, Desktop, check, descendants, find, main, wait_for
 
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{]", re.S)
@@ -34,11 +34,10 @@ class Orca:
                    # Speech stays on, but speech-dispatcher is not started: the log says
                    # what would be spoken.
                    SPEECHD_CMD="/bin/false")
-        self.process = subprocess.Popen(
+        self.process = desktop.start(
             ["/usr/bin/python3", LAUNCHER, self.log, "--disable=braille",
              "--user-prefs", os.path.join(home, "orca")],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        desktop.processes.append(self.process)
+            env=env, stdout=subprocess.DEVNULL)
         self.wait("Orca to start", lambda: "ORCA: Starting ATSPI registry." in self.text())
 
     def text(self):
@@ -94,28 +93,19 @@ class Orca:
         print(flush=True)
 
 
-def run(desktop):
-    import pyatspi  # after the environment points at the private buses
+def test(program):
+    with Desktop() as desktop:
+        run(desktop, program)
+
+
+def run(desktop, program):
+    import pyatspi  # after the desktop has pointed the environment at its buses
 
     orca = Orca(desktop)
-    env = dict(desktop.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    program = subprocess.Popen([PROGRAM], env=env)
-    desktop.processes.append(program)
-
-    def application():
-        root = pyatspi.Registry.getDesktop(0)
-        return next((root.getChildAtIndex(i) for i in range(root.childCount)
-                     if root.getChildAtIndex(i) is not None
-                     and root.getChildAtIndex(i).name == "ascii-tablica"), None)
-
-    app = wait_for("the program on the accessibility bus", application)
-
-    def find(role, name=None):
-        return next((n for n in descendants(app) if n.getRoleName() == role
-                     and (name is None or n.name == name)), None)
-
+    desktop.start_program(program)
+    app = desktop.application()
     captions = ("Znak", "Broj", "Binarni zapis", "Kraći zapis")
-    fields = [wait_for(caption, lambda caption=caption: find("text", caption))
+    fields = [wait_for(caption, lambda caption=caption: find(app, "text", caption))
               for caption in captions]
     window = desktop.xdotool("search", "--sync", "--name", "^ASCII tablica$").split()[0]
 
@@ -142,7 +132,7 @@ def run(desktop):
           f"a second Enter is followed by 'notification {results_sentence}' again; heard {spoken}")
 
     wait_for("the cascade of 'Č'", lambda: fields[3].queryText().getText(0, -1) == "C8")
-    notification = find("notification")
+    notification = find(app, "notification")
     check(notification is not None and notification.name == results_sentence
           and notification.getState().contains(pyatspi.STATE_SHOWING),
           "the results are a showing notification on AT-SPI")
@@ -171,7 +161,7 @@ def run(desktop):
     extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
-    info = wait_for("the Info window", lambda: find("frame", "Info"))
+    info = wait_for("the Info window", lambda: find(app, "frame", "Info"))
     children = [(c.getRoleName(), c.name) for c in descendants(info)]
     description = ("Pogram za pretvaranje (konverziju) alfanumeričkog znaka u ASCII broj, "
                    "binarni i kraći zapis. Pretvorba radi u svim smjerovima.\n"
@@ -200,22 +190,9 @@ def run(desktop):
         lines.extend(spoken)
     check(lines == ["ASCII tablica", description, "Znakovi © 2026"],
           f"flat review reads the title once, the description and the credit; heard {lines}")
-    if results.count(False):
+    if xsession.results.count(False):
         orca.fail("some checks", 0)
 
 
-def main():
-    desktop = Desktop()
-    try:
-        run(desktop)
-    except TimeoutError as error:
-        check(False, str(error))
-    finally:
-        desktop.stop()
-    failed = results.count(False)
-    print(f"{results.count(True)} passed, {failed} failed")
-    return 1 if failed or not results else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(lambda: test(os.path.abspath(sys.argv[1]))))

@@ -10,10 +10,7 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_desktop import Desktop, check, results, wait_for  # noqa: E402
-
-PROGRAM = os.path.abspath(sys.argv[1])
+from xsession import Desktop, check, main, wait_for
 
 
 def xprop(desktop, *arguments):
@@ -73,24 +70,16 @@ def check_window(desktop, name, title):
     return window
 
 
-def main():
-    desktop = Desktop()
-    try:
-        run(desktop)
-    finally:
-        desktop.stop()
-    failed = results.count(False)
-    print(f"{results.count(True)} passed, {failed} failed")
-    return 1 if failed or not results else 0
+def run(program):
+    with Desktop() as desktop:
+        desktop.start(["openbox", "--sm-disable"])
+        wait_for("the window manager", lambda: "window id" in xprop(
+            desktop, "-root", "_NET_SUPPORTING_WM_CHECK"))
+        desktop.start([program], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"), stderr=None)
+        check_windows(desktop)
 
 
-def run(desktop):
-    desktop.start(["openbox", "--sm-disable"])
-    wait_for("the window manager", lambda: "window id" in xprop(
-        desktop, "-root", "_NET_SUPPORTING_WM_CHECK"))
-    program = subprocess.Popen([PROGRAM], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"))
-    desktop.processes.append(program)
-
+def check_windows(desktop):
     form1 = check_window(desktop, "the main window", "ASCII tablica")
     # The "?" picture sits at the top right of the main window's client area.
     desktop.xdotool("mousemove", "--window", form1, "388", "14", "click", "1")
@@ -98,4 +87,4 @@ def run(desktop):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(lambda: run(os.path.abspath(sys.argv[1]))))

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <string>
+#include <utility>
 
 // The name of the failure that call raises, or "" when it gives its result.
 template <typename Call> QString FailureOf(Call&& call)
@@ -37,4 +38,25 @@ template <typename Call> QString FailureOf(Call&& call)
 inline std::string Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+// The face that draws a named family: on Debian the stand-in that the README lists for it,
+// on Windows the family itself. Written out apart from the program's own mapping.
+inline QString FaceDrawing(const QString& family)
+{
+#ifdef Q_OS_WIN
+    return family;
+#else
+    const std::pair<const char*, const char*> faces[] = {
+        {"Verdana", "DejaVu Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Tahoma", "Tahoma"},
+        {"Impact", "DejaVu Sans Condensed"},
+    };
+    for (const auto& [named, face] : faces) {
+        if (family == QLatin1String(named))
+            return QString::fromLatin1(face);
+    }
+    return {};
+#endif
 }

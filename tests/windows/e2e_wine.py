@@ -12,16 +12,8 @@ import os
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-sys.path.insert(0, HERE)
-from e2e_desktop import check, close_window, eventually, results, wait_for  # noqa: E402
-
-STATE, PROGRAM, WINDOWRECT, SHOTS = (os.path.abspath(a) for a in sys.argv[1:5])
-TIMEOUT = 30.0
-
-import wine_session as session  # noqa: E402
-ENV = session.environment(STATE)
+import wine_session
+from xsession import TIMEOUT, check, eventually, main, wait_for
 
 # Where the controls lie in the main window's client area, in pixels.
 FIELDS = {1: (51, 106), 2: (114, 106), 3: (213, 106), 4: (323, 106)}
@@ -34,84 +26,82 @@ EMPTY_AFTER = 2.0
 SEPARATOR = "---------------------------"
 
 
-def xdotool(*arguments, check=True):
-    return subprocess.run(["xdotool", *arguments], env=ENV, check=check, capture_output=True,
-                          text=True, timeout=TIMEOUT).stdout.strip()
-
-
-def windows(name):
-    return xdotool("search", "--onlyvisible", "--name", f"^{name}$", check=False).split()
-
-
-def one_window(name, besides=()):
-    """The window of that title, other than those given."""
-    return wait_for(f"the window '{name}'",
-                    lambda: next((w for w in windows(name) if w not in besides), None))
-
-
-def geometry(window):
-    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell",
-                                                      window).splitlines())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
-def clipboard():
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=ENV,
-                            capture_output=True, timeout=10)
-    return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
-
-
-def set_clipboard(text):
-    # xclip stays behind to serve the text: it must not hold the test's output open.
-    subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=ENV, input=text.encode(),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=10)
-
-
-def copied(*keys):
-    """What the keys copy to the clipboard; "" when they copy nothing."""
-    set_clipboard(SENTINEL)
-    wait_for("the clipboard to be set", lambda: clipboard() == SENTINEL)
-    xdotool("key", "--delay", "30", *keys)
-    try:
-        return wait_for("a copy", lambda: (lambda t: t if t not in (None, SENTINEL) else None)(
-            clipboard()), EMPTY_AFTER)
-    except TimeoutError:
-        return ""
-
-
-def frame_offset(title):
-    """How far the centre of the window's frame lies from the centre of the work area, as
-    Windows (here Wine) reports both."""
-    result = subprocess.run(["wine", WINDOWRECT, title], env=ENV, capture_output=True,
-                            text=True, timeout=TIMEOUT)
-    rects = {line.split()[0]: [int(v) for v in line.split()[1:]]
-             for line in result.stdout.splitlines() if line.strip()}
-    print(f"{title}: {rects}", flush=True)
-    work, frame = rects["work"], rects["frame"]
-    return ((frame[0] + frame[2]) - (work[0] + work[2])) / 2, \
-        ((frame[1] + frame[3]) - (work[1] + work[3])) / 2
-
-
 class Program:
-    def __init__(self):
-        others = windows("ASCII tablica")
-        self.process = subprocess.Popen(["wine", PROGRAM], env=ENV, stdout=subprocess.DEVNULL,
+    """The executable started under Wine on the session's display, and what the test does
+    with its windows."""
+
+    def __init__(self, display, exe, windowrect, shots):
+        self.display, self.windowrect, self.shots = display, windowrect, shots
+        self.env = display.env
+        others = display.windows("ASCII tablica")
+        self.process = subprocess.Popen(["wine", exe], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        self.window = one_window("ASCII tablica", others)
-        xdotool("windowfocus", "--sync", self.window)
+        try:
+            self.window = display.window("ASCII tablica", others)
+            self.xdotool("windowfocus", "--sync", self.window)
+        except BaseException:
+            self.end()
+            raise
+
+    def xdotool(self, *arguments):
+        return self.display.xdotool(*arguments)
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def geometry(self, window):
+        values = dict(line.split("=") for line in self.xdotool("getwindowgeometry", "--shell",
+                                                               window).splitlines())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=10)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        # xclip stays behind to serve the text: it must not hold the test's output open.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                       input=text.encode(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=10)
+
+    def copied(self, *keys):
+        """What the keys copy to the clipboard; "" when they copy nothing."""
+        self.set_clipboard(SENTINEL)
+        wait_for("the clipboard to be set", lambda: self.clipboard() == SENTINEL)
+        self.xdotool("key", "--delay", "30", *keys)
+        try:
+            return wait_for("a copy", lambda: (lambda t: t if t not in (None, SENTINEL)
+                                               else None)(self.clipboard()), EMPTY_AFTER)
+        except TimeoutError:
+            return ""
+
+    def frame_offset(self, title):
+        """How far the centre of the window's frame lies from the centre of the work area,
+        as Windows (here Wine) reports both."""
+        result = subprocess.run(["wine", self.windowrect, title], env=self.env,
+                                capture_output=True, text=True, timeout=TIMEOUT)
+        rects = {line.split()[0]: [int(v) for v in line.split()[1:]]
+                 for line in result.stdout.splitlines() if line.strip()}
+        print(f"{title}: {rects}", flush=True)
+        work, frame = rects["work"], rects["frame"]
+        return ((frame[0] + frame[2]) - (work[0] + work[2])) / 2, \
+            ((frame[1] + frame[3]) - (work[1] + work[3])) / 2
 
     def click(self, window, point):
-        xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1")
+        self.xdotool("mousemove", "--window", window, str(point[0]), str(point[1]), "click", "1")
 
     def focus_field(self, number):
-        xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("windowfocus", "--sync", self.window)
         self.click(self.window, FIELDS[number])
 
     def field(self, number):
         self.focus_field(number)
         if number == 1:
-            return copied("ctrl+a", "ctrl+c")
-        return copied("Home", "shift+End", "ctrl+Insert")
+            return self.copied("ctrl+a", "ctrl+c")
+        return self.copied("Home", "shift+End", "ctrl+Insert")
 
     def fields(self):
         """The four fields' texts; the character field is read last, and stays selected."""
@@ -121,46 +111,49 @@ class Program:
     def clear(self):
         for number in (1, 2, 3, 4):
             self.focus_field(number)
-            xdotool("key", "End", "shift+Home", "BackSpace")
+            self.xdotool("key", "End", "shift+Home", "BackSpace")
 
     def type_and_enter(self, number, text):
         self.focus_field(number)
-        xdotool("type", "--delay", "10", text)
-        xdotool("key", "Return")
+        self.xdotool("type", "--delay", "10", text)
+        self.xdotool("key", "Return")
 
     def boxes(self, count):
         """Reads and closes the next count message boxes: (title, text, buttons) of each."""
         seen = []
         for _ in range(count):
             box = wait_for("a message box", lambda: next(
-                (w for title in ("POZOR", "Pogreška") for w in windows(title)), None))
-            xdotool("windowfocus", "--sync", box)
+                (w for title in ("POZOR", "Pogreška") for w in self.display.windows(title)),
+                None))
+            self.xdotool("windowfocus", "--sync", box)
             # "---\nTitle\n---\nText\n---\nButtons\n---\n", as Windows copies a box.
-            parts = copied("ctrl+c").replace("\r", "").split(SEPARATOR + "\n")
+            parts = self.copied("ctrl+c").replace("\r", "").split(SEPARATOR + "\n")
             if len(parts) == 5:
                 seen.append((parts[1].strip(), "\n".join(
                     line.rstrip() for line in parts[2].rstrip("\n").split("\n")),
                     parts[3].strip()))
             else:
                 seen.append(tuple(parts))
-            xdotool("key", "Return")
-            wait_for("the box to close", lambda: box not in windows(seen[-1][0]), 10)
+            self.xdotool("key", "Return")
+            wait_for("the box to close",
+                     lambda: box not in self.display.windows(seen[-1][0]), 10)
         return seen
 
     def screenshot(self, name):
-        os.makedirs(SHOTS, exist_ok=True)
-        path = os.path.join(SHOTS, name)
-        subprocess.run(["import", "-window", self.window, path], env=ENV, check=True,
+        os.makedirs(self.shots, exist_ok=True)
+        path = os.path.join(self.shots, name)
+        subprocess.run(["import", "-window", self.window, path], env=self.env, check=True,
                        timeout=TIMEOUT)
         return path
 
 
 def run(program):
-    x, y, width, height = geometry(program.window)
+    display = program.display
+    x, y, width, height = program.geometry(program.window)
     print(f"main window's client area at {x},{y}, {width}x{height} on a 1024x768 screen",
           flush=True)
     check((width, height) == (401, 221), "the main window's client area is 401x221")
-    dx, dy = frame_offset("ASCII tablica")
+    dx, dy = program.frame_offset("ASCII tablica")
     check(abs(dx) <= 2 and abs(dy) <= 2,
           f"the main window is centred with its frame (off by {dx:+}, {dy:+})")
 
@@ -194,29 +187,31 @@ def run(program):
     # The Info window: opened by the "?" picture, centred, closed by a click on its content.
     # A second click opens no second window: after one closes, none is left.
     program.click(program.window, IMAGE1)
-    info = one_window("Info")
-    dx, dy = frame_offset("Info")
+    info = display.window("Info")
+    dx, dy = program.frame_offset("Info")
     check(abs(dx) <= 2 and abs(dy) <= 2,
           f"the Info window is centred with its frame (off by {dx:+}, {dy:+})")
     program.click(program.window, IMAGE1)
     program.click(info, INFO_CONTENT)
-    check(eventually(lambda: not windows("Info"), 10),
+    check(eventually(lambda: not display.windows("Info"), 10),
           "a click on its content closes the Info window, and a second click opened no other")
 
     # F1 opens it from a field, Escape closes it.
     program.focus_field(2)
-    xdotool("key", "F1")
-    info = one_window("Info")
-    xdotool("windowfocus", "--sync", info)
-    xdotool("key", "Escape")
-    check(eventually(lambda: not windows("Info"), 10), "F1 opens the Info window, Escape closes it")
+    program.xdotool("key", "F1")
+    info = display.window("Info")
+    program.xdotool("windowfocus", "--sync", info)
+    program.xdotool("key", "Escape")
+    check(eventually(lambda: not display.windows("Info"), 10),
+          "F1 opens the Info window, Escape closes it")
 
     # Opened again, it outlives the main window, and closing it ends the program.
     program.click(program.window, IMAGE1)
-    info = one_window("Info")
-    close_window(ENV, int(program.window))
-    wait_for("the main window to close", lambda: not windows("ASCII tablica"), 10)
-    check(not eventually(lambda: program.process.poll() is not None, 1) and windows("Info"),
+    info = display.window("Info")
+    display.close_window(program.window)
+    wait_for("the main window to close", lambda: not display.windows("ASCII tablica"), 10)
+    check(not eventually(lambda: program.process.poll() is not None, 1)
+          and display.windows("Info"),
           "the program runs on while the Info window is open")
     program.click(info, INFO_CONTENT)
     try:
@@ -227,20 +222,13 @@ def run(program):
     check(code == 0, "closing the last window ends the program")
 
 
-def main():
-    program = Program()
+def test(state, exe, windowrect, shots):
+    program = Program(wine_session.display(state), exe, windowrect, shots)
     try:
         run(program)
-    except (TimeoutError, subprocess.SubprocessError) as error:
-        check(False, str(error))
     finally:
-        if program.process.poll() is None:
-            program.process.kill()
-            program.process.wait()
-    failed = results.count(False)
-    print(f"{results.count(True)} passed, {failed} failed")
-    return 1 if failed or not results else 0
+        program.end()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:5])), run_timeout=280))

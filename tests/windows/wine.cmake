@@ -21,6 +21,7 @@ function(run_under_wine name)
         INCLUDE_BY_TYPE platforms Qt6::QOffscreenIntegrationPlugin
         INCLUDE_BY_TYPE imageformats Qt6::QJpegPlugin
         EXCLUDE_BY_TYPE styles)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_FONTDIR=Z:${WINE_TEST_FONTS})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT QT_QPA_FONTDIR=Z:${WINE_TEST_FONTS}
+                 ${XSESSION_PYTHONPATH})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
 endfunction()

@@ -9,18 +9,13 @@ DISPLAY, WINEPREFIX and WINEDEBUG set; "stop" ends the Wine server and the X ser
 
 import glob
 import os
-import random
 import shutil
 import signal
 import subprocess
 import sys
 import time
 
-# Spare keycodes carry the Croatian letters, so xdotool types them as real keys. Wine reads
-# the keymap when it starts, so the map is set before any Wine process runs.
-CROATIAN_KEYS = ["keycode 93 = ccaron Ccaron", "keycode 97 = cacute Cacute",
-                 "keycode 103 = dstroke Dstroke", "keycode 120 = scaron Scaron",
-                 "keycode 132 = zcaron Zcaron"]
+import xsession
 
 
 def environment(state):
@@ -42,46 +37,19 @@ def environment(state):
     return env
 
 
-def wait_for(probe, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if probe():
-            return True
-        time.sleep(0.05)
-    return False
+def display(state):
+    """The session's display, for a test to act on."""
+    return xsession.Display(environment(state))
 
 
 def start_x_server(state, env):
-    first = random.randrange(100, 900)
-    for display in range(first, first + 50):
-        env["DISPLAY"] = f":{display}"
-        # Without -noreset the server resets whenever its last client leaves, which undoes
-        # the keymap set below before Wine reads it.
-        server = subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-noreset"], env=env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  start_new_session=True)
-
-        def answers():
-            if server.poll() is not None:
-                return True
-            try:
-                with open(f"/tmp/.X{display}-lock") as owner:
-                    mine = int(owner.read().strip()) == server.pid
-            except (OSError, ValueError):
-                return False
-            return mine and subprocess.run(["xdpyinfo"], env=env,
-                                           capture_output=True).returncode == 0
-
-        if wait_for(answers, 10) and server.poll() is None:
-            with open(os.path.join(state, "xvfb.pid"), "w") as f:
-                f.write(str(server.pid))
-            with open(os.path.join(state, "display"), "w") as f:
-                f.write(env["DISPLAY"])
-            return
-        server.kill()
-        server.wait()
-    sys.exit("no X server answered")
+    """Xvfb on a free display, detached so that it outlives this command; its process id
+    and display are kept in the state folder for the tests and for "stop"."""
+    server = xsession.start_x_server(env, detached=True)
+    with open(os.path.join(state, "xvfb.pid"), "w") as f:
+        f.write(str(server.pid))
+    with open(os.path.join(state, "display"), "w") as f:
+        f.write(env["DISPLAY"])
 
 
 def start(state):
@@ -89,8 +57,8 @@ def start(state):
     stop(state)
     env = environment(state)
     start_x_server(state, env)
-    subprocess.run(["xmodmap", *sum((["-e", k] for k in CROATIAN_KEYS), [])], env=env,
-                   check=True)
+    # Wine reads the keymap when it starts: it is loaded before any Wine process runs.
+    xsession.load_croatian_keymap(env)
     prefix = env["WINEPREFIX"]
     if not os.path.exists(os.path.join(prefix, ".complete")):
         shutil.rmtree(prefix, ignore_errors=True)
