@@ -85,7 +85,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setFont(fieldFont);
 
     const QColor darkBlue(0, 0, 192), green(0, 128, 0), red(255, 0, 0), purple(192, 0, 192);
-    const QFont caption = NamedFont(u"Arial"_s, 12, true);
+    // The captions' stand-in kerns none of their letter pairs, and one letter has no pair:
+    // drawn without HarfBuzz, they look the same, and their faces' layout tables are never
+    // loaded (a test compares them with their shaped drawing).
+    QFont caption = NamedFont(u"Arial"_s, 12, true);
+    caption.setStyleStrategy(QFont::PreferNoShaping);
     const QFont mark = NamedFont(u"Impact"_s, 9.75, false);
 
     // Labels first: later children lie above earlier ones, and the fields go on top.
@@ -94,8 +98,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
-    // One letter has no pair to kern: it is drawn without HarfBuzz, which would load the
-    // face's layout tables only for it.
     QFont copyright = NamedFont(u"Tahoma"_s, 9.75, true);
     copyright.setStyleStrategy(QFont::PreferNoShaping);
     MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, copyright,
