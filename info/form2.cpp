@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 Form2::Form2(QWidget* parent) : QWidget(parent)
 {
     ShowAsWindowToScreenReaders(this);
+    // A screen reader says the title and the description as the window opens.
+    ReadWholeWhenShown(this);
     setObjectName(u"Form2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Info"_s);

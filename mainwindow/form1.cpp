@@ -58,6 +58,18 @@ bool IsContextMenuKey(const QKeyEvent& event)
     return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
 }
 
+// Whether a menu may name a key for its command: one that usual keyboards have (F13 and above
+// are Sun keyboards' Undo, Copy and Paste keys) and that does what the item does. Under the
+// X11 keyboard scheme a line edit pastes the primary selection on Ctrl+Shift+Insert, not the
+// clipboard that the menu's Paste pastes.
+bool NameableKey(QKeySequence::StandardKey command, QKeyCombination keys)
+{
+    if (keys.key() >= Qt::Key_F13 && keys.key() <= Qt::Key_F35)
+        return false;
+    return command != QKeySequence::Paste ||
+           keys != (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Insert);
+}
+
 void OpenContextMenuAtCursor(QLineEdit* edit)
 {
     const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
@@ -98,12 +110,16 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
-    QFont copyright = NamedFont(u"Tahoma"_s, 9.75, true);
-    copyright.setStyleStrategy(QFont::PreferNoShaping);
-    MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, copyright,
-              LightPalette().color(QPalette::ButtonText));
-    MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0));
-    MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128));
+    // The maker's mark is drawn in three labels and read as one.
+    QFont copyrightFont = NamedFont(u"Tahoma"_s, 9.75, true);
+    copyrightFont.setStyleStrategy(QFont::PreferNoShaping);
+    QLabel* copyright = MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, copyrightFont,
+                                  LightPalette().color(QPalette::ButtonText));
+    copyright->setAccessibleName(u"© Znakovi"_s);
+    HideFromScreenReaders(
+        MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0)));
+    HideFromScreenReaders(
+        MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128)));
 
     // A new QLineEdit lays out its empty text once in the application's font before it takes
     // its own. The fields' font stands in as the application's while they are made, so that
@@ -281,8 +297,8 @@ bool Form1::LetsThrough(Field which, QKeyCombination keys)
 void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
 {
     // The standard menu names each command's first shortcut, Ctrl+Z to Ctrl+A, which the
-    // number fields swallow: it shows the first one that the field lets through instead
-    // (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
+    // number fields swallow: it shows the first one that the field lets through and that may
+    // be named instead (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
     const QKeySequence::StandardKey commands[] = {QKeySequence::Undo,  QKeySequence::Redo,
                                                   QKeySequence::Cut,   QKeySequence::Copy,
                                                   QKeySequence::Paste, QKeySequence::SelectAll};
@@ -297,7 +313,8 @@ void Form1::ShowNumberFieldMenu(Field which, const QContextMenuEvent& event)
                 continue;
             QString text = action->text().left(tab);
             for (const QKeySequence& binding : QKeySequence::keyBindings(command)) {
-                if (binding.count() == 1 && LetsThrough(which, binding[0])) {
+                if (binding.count() == 1 && NameableKey(command, binding[0]) &&
+                    LetsThrough(which, binding[0])) {
                     text += u'\t' + binding.toString(QKeySequence::NativeText);
                     break;
                 }

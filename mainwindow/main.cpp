@@ -2,12 +2,14 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "sessionbus.h"
 #include "translation.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    LeaveOutAHungSessionBus();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("hr.znakovi.ascii_tablica"));
     InstallQtTranslation();

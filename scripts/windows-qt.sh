@@ -2,7 +2,8 @@
 # Builds the static Qt for Windows that the Windows build links, once, into a cache folder
 # outside the clone, and prints that folder. The qtbase source is Debian's, fetched through
 # apt at the version of the host Qt whose moc, rcc and uic the cross build uses; later runs
-# find the cache and return at once.
+# find the cache and return at once. Clones that run it at the same time build it once: the
+# others wait for that build and use it.
 #
 #   scripts/windows-qt.sh            build when missing, print the Qt prefix
 #   ASCII_TABLICA_JOBS=N             parallel compile jobs (default: all cores)
@@ -26,6 +27,20 @@ key=$( (printf '%s\n' "${options[@]}" "$compiler"; cat "$toolchain") | sha256sum
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/ascii-tablica"
 prefix="$cache/qt-${version//[^A-Za-z0-9.+-]/_}-$key"
 
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# One build at a time per cache folder: another clone building the same Qt would remove and
+# rewrite the same work and prefix folders. The lock is held until this script ends; whoever
+# waited for it finds the other's build complete and uses it.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+if ! flock -n 9; then
+    echo "== Waiting for the build of this Qt that another clone is running" >&2
+    flock 9
+fi
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0

@@ -116,6 +116,7 @@ private slots:
     void enterAnnouncesTheOtherFields_data();
     void enterAnnouncesTheOtherFields();
     void infoWindowShowsEachTextOnce();
+    void mainWindowReadsTheMakersMarkAsOneLabel();
 
 private:
     // A line edit whose interface Qt made, before the program's own was installed.
@@ -372,6 +373,9 @@ void TestAccessibility::infoWindowShowsEachTextOnce()
     QVERIFY(QTest::qWaitForWindowExposed(&info));
 
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&info);
+    // An alert, which screen readers read whole as it appears, named by its caption.
+    QCOMPARE(window->role(), QAccessible::AlertMessage);
+    QCOMPARE(window->text(QAccessible::Name), u"Info"_s);
     QStringList children;
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
@@ -387,6 +391,22 @@ void TestAccessibility::infoWindowShowsEachTextOnce()
         u"%1 'Znakovi © 2026'"_s.arg(QAccessible::StaticText),
     };
     QCOMPARE(children, expected);
+}
+
+void TestAccessibility::mainWindowReadsTheMakersMarkAsOneLabel()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    QStringList labels;
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i)->role() == QAccessible::StaticText)
+            labels << window->child(i)->text(QAccessible::Name);
+    }
+    QCOMPARE(labels, (QStringList{u"Znak"_s, u"Broj"_s, u"Binarni zapis"_s, u"Kraći zapis"_s,
+                                  u"© Znakovi"_s}));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1052,12 +1052,16 @@ void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
         QTest::keyClick(edit, Qt::Key_F10, Qt::ShiftModifier);
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     };
-    // A typed digit to undo, "01" selected, "1" on the clipboard.
+    // A typed digit to undo, "01" selected, "1" on the clipboard; where the platform has an
+    // X primary selection, "0" in it, so that a key that pastes the selection shows.
     const auto prepare = [edit] {
         edit->setText(u"10"_s);
         QTest::keyClick(edit, Qt::Key_1);
         edit->setSelection(1, 2);
-        QGuiApplication::clipboard()->setText(u"1"_s);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"1"_s);
+        if (clipboard->supportsSelection())
+            clipboard->setText(u"0"_s, QClipboard::Selection);
     };
     const auto state = [edit] {
         return QStringList{edit->text(), edit->selectedText(),
@@ -1071,6 +1075,13 @@ void TestForm1::contextMenuShowsOnlyShortcutsThatWork()
     for (QAction* action : menu->actions())
         shortcuts << action->text().section(u'\t', 1);
     menu->close();
+
+    // Each is a key that usual keyboards have: F13 and above are found on few.
+    for (const QString& shortcut : std::as_const(shortcuts)) {
+        const QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::NativeText);
+        QVERIFY2(keys.isEmpty() || keys[0].key() < Qt::Key_F13 || keys[0].key() > Qt::Key_F35,
+                 qPrintable(shortcut));
+    }
 
     // Each shortcut that the menu shows does what its menu item does.
     for (qsizetype i = 0; i < shortcuts.size(); ++i) {

@@ -53,17 +53,27 @@ QAccessibleInterface* PictureButtonInterface(const QString& className, QObject* 
 
 constexpr char hiddenProperty[] = "hiddenFromScreenReaders";
 constexpr char windowProperty[] = "shownAsWindowToScreenReaders";
+constexpr char readWholeProperty[] = "readWholeWhenShown";
 
 bool IsHidden(const QAccessibleInterface* control)
 {
     return control->object() && control->object()->property(hiddenProperty).toBool();
 }
 
-// A window whose hidden controls are left out of its children.
+// A window whose hidden controls are left out of its children. One to be read whole when it
+// appears is an alert: Orca 43 says only the name and role of a frame or dialog as it
+// appears, and of a dialog's labels it reads only those of three words or more, while it
+// reads every label of an alert.
 class WindowAccessibility : public QAccessibleWidget {
 public:
     explicit WindowAccessibility(QWidget* window) : QAccessibleWidget(window, QAccessible::Window)
     {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return widget()->property(readWholeProperty).toBool() ? QAccessible::AlertMessage
+                                                              : QAccessible::Window;
     }
 
     int childCount() const override { return Shown().size(); }
@@ -314,4 +324,9 @@ void ShowAsWindowToScreenReaders(QWidget* window)
 void HideFromScreenReaders(QWidget* control)
 {
     control->setProperty(hiddenProperty, true);
+}
+
+void ReadWholeWhenShown(QWidget* window)
+{
+    window->setProperty(readWholeProperty, true);
 }

@@ -4,7 +4,8 @@ class QWidget;
 
 // How screen readers see the program:
 // - a window that says so (ShowAsWindowToScreenReaders) as a window (frame) named by its
-//   caption, rather than as a plain pane;
+//   caption, rather than as a plain pane, or as an alert, read whole as it appears
+//   (ReadWholeWhenShown);
 // - a picture that carries an action (the "?") as a button that they can press;
 // - the fields' texts whole: Qt 6.4 reports a line edit's text attributes as empty runs,
 //   one at each offset, and Orca builds the spoken line from those runs, so it dropped
@@ -20,3 +21,8 @@ void ShowAsWindowToScreenReaders(QWidget* window);
 // Keeps a control of a window out of what screen readers read of that window: a copy of a
 // text drawn as its shadow, a rule, a layer that only catches clicks.
 void HideFromScreenReaders(QWidget* control);
+
+// Has screen readers read a window shown to them as a window (ShowAsWindowToScreenReaders)
+// whole when it appears, as they read a message box, not only its caption. Called before the
+// window is shown.
+void ReadWholeWhenShown(QWidget* window);

@@ -26,7 +26,11 @@ def run(desktop, program_path):
     program = desktop.start_program(program_path)
     app = desktop.application()
 
-    wait_for("the main window", lambda: find(app, "frame", "ASCII tablica"))
+    frame = wait_for("the main window", lambda: find(app, "frame", "ASCII tablica"))
+    # The maker's mark, drawn in three labels, is one label to screen readers.
+    labels = [n.name for n in descendants(frame) if n.getRoleName() == "label"]
+    check(labels == ["Znak", "Broj", "Binarni zapis", "Kraći zapis", "© Znakovi"],
+          f"the main window's labels, the maker's mark as one; got {labels}")
     fields = [wait_for(name, lambda name=name: find(app, "text", name))
               for name in ("Znak", "Broj", "Binarni zapis", "Kraći zapis")]
 
@@ -99,33 +103,35 @@ def run(desktop, program_path):
     check(carets[1:] == [0, 0, 4], f"written fields show their start, Text4 keeps its cursor "
           f"(carets {carets})")
 
-    # The keyboard alone: F1 opens the Info window, Escape closes it; a screen reader presses
-    # the "?", and Enter closes the window again.
+    # The keyboard alone: F1 opens the Info window (an alert to screen readers, which read it
+    # whole as it appears), Escape closes it; a screen reader presses the "?", and Enter closes
+    # the window again.
     image = wait_for("the '?' button", lambda: find(app, "push button", "Info"))
+    check(image.description == "Info (F1)", f"the '?' tooltip names its key: {image.description!r}")
     desktop.xdotool("windowfocus", "--sync", window)
     desktop.xdotool("key", "F1")
-    check(eventually(lambda: find(app, "frame", "Info")), "F1 opens the Info window")
+    check(eventually(lambda: find(app, "alert", "Info")), "F1 opens the Info window")
     info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
     desktop.xdotool("windowfocus", "--sync", info)
     desktop.xdotool("key", "Escape")
-    check(eventually(lambda: find(app, "frame", "Info") is None), "Escape closes the Info window")
+    check(eventually(lambda: find(app, "alert", "Info") is None), "Escape closes the Info window")
     press = image.queryAction()
     names = [press.getName(i) for i in range(press.nActions)]
     check(names == ["Press"], f"the '?' has one press action ({names})")
     check(press.getKeyBinding(0) == "F1", "the press action names F1 as its key")
     press.doAction(0)
-    check(eventually(lambda: find(app, "frame", "Info")), "pressing the '?' opens the Info window")
+    check(eventually(lambda: find(app, "alert", "Info")), "pressing the '?' opens the Info window")
     info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
     desktop.xdotool("windowfocus", "--sync", info)
     desktop.xdotool("key", "Return")
-    check(eventually(lambda: find(app, "frame", "Info") is None), "Enter closes the Info window")
+    check(eventually(lambda: find(app, "alert", "Info") is None), "Enter closes the Info window")
 
     # The Info window opens from the "?" picture and outlives the main window.
     desktop.xdotool("windowfocus", "--sync", window)
     extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
-    check(eventually(lambda: find(app, "frame", "Info")), "a click on '?' opens the Info window")
+    check(eventually(lambda: find(app, "alert", "Info")), "a click on '?' opens the Info window")
     info = int(desktop.xdotool("search", "--sync", "--onlyvisible", "--name", "^Info$").split()[0])
 
     # Without a window manager nothing but the program itself restacks its windows.

@@ -155,26 +155,45 @@ def run(desktop, program):
         check(line == f"{value} selected.",
               f"{caption}: '{value} selected.' spoken after '{caption} text.'; heard {spoken}")
 
-    # The Info window, read line by line with Orca's flat review from its top.
-    image = wait_for("the '?' picture", lambda: next(
-        (n for n in descendants(app) if n.name == "Info" and n.getRoleName() != "frame"), None))
+    # The Info window, opened by a click on the "?": AT-SPI shows its texts once each.
+    image = wait_for("the '?' picture", lambda: find(app, "push button", "Info"))
     extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    since = orca.mark()
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
-    info = wait_for("the Info window", lambda: find(app, "frame", "Info"))
+    info = wait_for("the Info window", lambda: find(app, "alert", "Info"))
     children = [(c.getRoleName(), c.name) for c in descendants(info)]
+    title = "ASCII tablica"
     description = ("Pogram za pretvaranje (konverziju) alfanumeričkog znaka u ASCII broj, "
                    "binarni i kraći zapis. Pretvorba radi u svim smjerovima.\n"
                    "Ograničenje: ASCII brojevi u rasponu 32 - 255.")
-    check(children == [("image", ""), ("label", "ASCII tablica"), ("label", description),
+    check(children == [("image", ""), ("label", title), ("label", description),
                        ("label", "Znakovi © 2026")],
           f"the Info window shows AT-SPI its picture, title, description and credit; got "
           f"{children}")
 
-    since = orca.mark()
-    info_window = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
-    desktop.xdotool("windowfocus", "--sync", info_window)
-    orca.hear("Orca to present the Info window", lambda s: "Info frame." in s, since)
+    def reads_whole(spoken):
+        said = " ".join(spoken)
+        return said.count(title) == 1 and said.count(description) == 1
+
+    def hear_info(what, since):
+        """What Orca says of the Info window: its title and description, once each."""
+        spoken = orca.hear(what, lambda s: title in " ".join(s) and description in " ".join(s),
+                           since, 10)
+        check(reads_whole(spoken), f"{what}: the title and the description once each; "
+              f"heard {spoken}")
+
+    # A window manager gives a new window the focus; Orca speaks the window as it is
+    # activated.
+    desktop.xdotool("windowfocus", "--sync", desktop.window("Info"))
+    hear_info("the Info window opened by a click", since)
+    # Where Am I (keypad Enter) and Say All (keypad plus) read it again.
+    for key, command in (("KP_Enter", "Where Am I"), ("KP_Add", "Say All")):
+        since = orca.mark()
+        desktop.xdotool("key", key)
+        hear_info(f"{command} in the Info window", since)
+
+    # Read line by line with Orca's flat review from its top.
     lines = []
     keys = ["Insert+KP_Home"] + ["KP_Page_Up"] * 6
     for key in keys:
@@ -188,8 +207,19 @@ def run(desktop, program):
         if not spoken and key != keys[0]:
             break  # the last line was read
         lines.extend(spoken)
-    check(lines == ["ASCII tablica", description, "Znakovi © 2026"],
+    check(lines == [title, description, "Znakovi © 2026"],
           f"flat review reads the title once, the description and the credit; heard {lines}")
+
+    # Closed with Escape, opened again with F1 from the main window.
+    desktop.xdotool("key", "Escape")
+    wait_for("the Info window to close", lambda: find(app, "alert", "Info") is None)
+    desktop.xdotool("windowfocus", "--sync", window)
+    wait_for("the focus in Znak", lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED))
+    orca.wait("Orca's event queue to empty", orca.settled)
+    since = orca.mark()
+    desktop.xdotool("key", "F1")
+    desktop.xdotool("windowfocus", "--sync", desktop.window("Info"))
+    hear_info("the Info window opened by F1", since)
     if xsession.results.count(False):
         orca.fail("some checks", 0)
 
