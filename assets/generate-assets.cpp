@@ -1,8 +1,10 @@
 // Draws the program's pictures: the watermark behind the main window, the program icon (an
-// ICO with a 2-colour and a 16-colour image, a PNG of the latter, and larger PNGs for desktop
-// menus) and the "?" button. Run it through scripts/generate-assets.sh; its output is
+// ICO with a 2-colour and a 16-colour image at 32 px and the smoothed drawing at 16, 24, 48,
+// 64 and 256 px, a PNG of the 16-colour image, and larger PNGs for desktop menus) and the
+// "?" button. Run it through scripts/generate-assets.sh; its output is
 // committed beside it.
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QFont>
@@ -163,7 +165,53 @@ QByteArray IcoImage(const QImage& indexed, const QList<QRgb>& palette, int bits)
     return data;
 }
 
-bool WriteIco(const QString& path, const QList<std::pair<QByteArray, int>>& images)
+// One true-colour image of an ICO file: a bottom-up 32-bit DIB with its alpha channel, then
+// the 1-bit mask of the fully transparent pixels, which older readers use.
+QByteArray IcoTrueColourImage(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const int size = argb.width();
+    const int maskBytes = ((size + 31) / 32) * 4;
+    out << quint32(40) << qint32(size) << qint32(2 * size) << quint16(1) << quint16(32)
+        << quint32(0) << quint32((4 * size + maskBytes) * size) << qint32(0) << qint32(0)
+        << quint32(0) << quint32(0);
+    for (int y = size - 1; y >= 0; --y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb p = argb.pixel(x, y);
+            out << quint8(qBlue(p)) << quint8(qGreen(p)) << quint8(qRed(p)) << quint8(qAlpha(p));
+        }
+    }
+    for (int y = size - 1; y >= 0; --y) {
+        QByteArray row(maskBytes, 0);
+        for (int x = 0; x < size; ++x) {
+            if (qAlpha(argb.pixel(x, y)) == 0)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        }
+        out.writeRawData(row.constData(), row.size());
+    }
+    return data;
+}
+
+// The 256 px image as Windows Vista and later read it: a PNG inside the ICO.
+QByteArray IcoPngImage(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return data;
+}
+
+struct IcoEntry {
+    QByteArray data;
+    int size;
+    int bits;
+};
+
+bool WriteIco(const QString& path, const QList<IcoEntry>& images)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -172,13 +220,15 @@ bool WriteIco(const QString& path, const QList<std::pair<QByteArray, int>>& imag
     out.setByteOrder(QDataStream::LittleEndian);
     out << quint16(0) << quint16(1) << quint16(images.size());
     quint32 offset = 6 + 16 * images.size();
-    for (const auto& [data, bits] : images) {
-        out << quint8(32) << quint8(32) << quint8(1 << bits) << quint8(0) << quint16(1)
-            << quint16(bits) << quint32(data.size()) << quint32(offset);
-        offset += data.size();
+    for (const IcoEntry& image : images) {
+        // A size of 256 is written as 0; so is the colour count of images without a palette.
+        const quint8 side = image.size >= 256 ? 0 : quint8(image.size);
+        out << side << side << quint8(image.bits < 8 ? 1 << image.bits : 0) << quint8(0)
+            << quint16(1) << quint16(image.bits) << quint32(image.data.size()) << quint32(offset);
+        offset += image.data.size();
     }
-    for (const auto& image : images)
-        out.writeRawData(image.first.constData(), image.first.size());
+    for (const IcoEntry& image : images)
+        out.writeRawData(image.data.constData(), image.data.size());
     return out.status() == QDataStream::Ok;
 }
 
@@ -276,8 +326,14 @@ int main(int argc, char* argv[])
                   Background(scale).save(folder + u"/background%1.jpg"_s.arg(suffix), "JPEG", 92) &&
                   !button.isNull() && button.save(folder + u"/question%1.png"_s.arg(suffix));
     }
-    written = written && WriteIco(folder + u"/icon.ico"_s, {{IcoImage(icon2, blackAndWhite, 1), 1},
-                                                            {IcoImage(icon16, windows16, 4), 4}});
+    // The Windows icon: the two palette images at 32 px, and the smoothed drawing at the sizes
+    // Explorer, the Start menu and the taskbar ask for, so that none is stretched.
+    QList<IcoEntry> ico = {{IcoImage(icon2, blackAndWhite, 1), 32, 1},
+                           {IcoImage(icon16, windows16, 4), 32, 4}};
+    for (const int size : {16, 24, 48, 64})
+        ico.append({IcoTrueColourImage(Icon(size, false, true)), size, 32});
+    ico.append({IcoPngImage(Icon(256, false, true)), 256, 32});
+    written = written && WriteIco(folder + u"/icon.ico"_s, ico);
     if (!written) {
         std::fprintf(stderr, "could not write the pictures to %s\n", qPrintable(folder));
         return 1;

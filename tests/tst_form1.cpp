@@ -280,18 +280,15 @@ void TestForm1::controls()
         QCOMPARE(edit->accessibleName(), caption);
     }
 #ifdef Q_OS_WIN
-    // Windows draws the named family itself where it is installed (Wine has none of them).
-    const bool installed = QFontDatabase::hasFamily(family);
-    const bool impactInBold = false;
+    // Windows draws Impact itself where it is installed (Wine has none of the four).
+    const bool impactInBold = !QFontDatabase::hasFamily(u"Impact"_s);
 #else
-    const bool installed = true;
     // Impact, black in its regular weight, stands in as a condensed face in bold.
     const bool impactInBold = true;
 #endif
     // The font that stands in for the named family is what draws.
-    QCOMPARE(widget->font().family(), FaceDrawing(family));
-    if (installed)
-        QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
+    QCOMPARE(widget->font().family(), FaceDrawing(family, QFontDatabase::hasFamily(family)));
+    QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold || (impactInBold && family == u"Impact"_s));
 }
@@ -332,14 +329,6 @@ void TestForm1::makersMarkFitsItsBoxes()
     // The halves stand one pixel apart: one that overflows its box runs into the other.
     auto* label = form->findChild<QLabel*>(name);
     QVERIFY(label);
-#ifdef Q_OS_WIN
-    // The fit holds for the family asked for; where Windows lacks it (Wine has no Impact),
-    // a font of other widths draws the mark.
-    const QString drawing = QFontInfo(label->font()).family();
-    if (drawing != label->font().family())
-        QSKIP(qPrintable(
-            u"%1 is not installed here; %2 draws it"_s.arg(label->font().family(), drawing)));
-#endif
     const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
     QVERIFY2(width <= label->width(),
              qPrintable(u"\"%1\" is %2 px wide in a %3 px box"_s.arg(label->text())

@@ -95,12 +95,8 @@ void TestForm2::controls()
     QVERIFY(!label->autoFillBackground());
     if (family.isEmpty())
         return;
-    QCOMPARE(label->font().family(), FaceDrawing(family));
-#ifdef Q_OS_WIN
-    // Windows draws the named family itself where it is installed (Wine has none of them).
-    if (QFontDatabase::hasFamily(family))
-#endif
-        QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
+    QCOMPARE(label->font().family(), FaceDrawing(family, QFontDatabase::hasFamily(family)));
+    QCOMPARE(QFontInfo(label->font()).family(), label->font().family());
     QCOMPARE(label->font().pointSizeF(), points);
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->palette().color(label->foregroundRole()), colour);

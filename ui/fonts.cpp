@@ -1,25 +1,96 @@
 #include "fonts.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 using namespace Qt::StringLiterals;
 
 #ifdef Q_OS_WIN
 
-// Windows has the named families themselves.
+// Windows has the named families; a stripped Windows, or Wine as a new user has it, may
+// lack them, and Qt's own last resort there is often a serif face. Each missing family is
+// drawn with the first installed sans-serif face of the nearest metrics instead.
 
-void RegisterFonts() {}
+namespace {
+
+QStringList SansSerifCandidates(const QString& family)
+{
+    // Verdana's wide, large-eyed letters: Bitstream Vera and its DejaVu descendant.
+    if (family == u"Verdana"_s)
+        return {u"DejaVu Sans"_s, u"Bitstream Vera Sans"_s, u"Tahoma"_s, u"Segoe UI"_s,
+                u"Arial"_s,       u"Liberation Sans"_s};
+    // Arial's metrics: Liberation Sans and Arimo share them, Nimbus Sans has Helvetica's.
+    if (family == u"Arial"_s || family == u"MS Shell Dlg"_s || family == u"Microsoft Sans Serif"_s)
+        return {u"Arial"_s,         u"Liberation Sans"_s, u"Arimo"_s,    u"Nimbus Sans"_s,
+                u"Nimbus Sans L"_s, u"Helvetica"_s,       u"FreeSans"_s, u"Segoe UI"_s,
+                u"Tahoma"_s,        u"DejaVu Sans"_s};
+    // Impact is black and narrow: condensed faces, drawn in bold.
+    if (family == u"Impact"_s)
+        return {u"DejaVu Sans Condensed"_s,
+                u"Liberation Sans Narrow"_s,
+                u"Arial Narrow"_s,
+                u"Nimbus Sans Narrow"_s,
+                u"Tahoma"_s,
+                u"Arial"_s,
+                u"Liberation Sans"_s,
+                u"DejaVu Sans"_s};
+    // Tahoma is a narrower Verdana; it is also Windows' dialog font (MS Shell Dlg 2), and
+    // the last resort for any other family.
+    return {u"Tahoma"_s,
+            u"Segoe UI"_s,
+            u"DejaVu Sans Condensed"_s,
+            u"Verdana"_s,
+            u"DejaVu Sans"_s,
+            u"Arial"_s,
+            u"Liberation Sans"_s,
+            u"Nimbus Sans"_s,
+            u"Noto Sans"_s,
+            u"Microsoft Sans Serif"_s};
+}
+
+} // namespace
+
+void RegisterFonts()
+{
+    // Qt's own widgets (message boxes, menus, tooltips, buttons) take the fonts Windows names
+    // for them, the dialog and message fonts. Where the one named for the application does
+    // not draw itself (Wine as a new user has it names "MS Shell Dlg", which Qt resolves to a
+    // serif face), a sans-serif face of Tahoma's metrics draws them all instead; setting the
+    // application's font replaces every one of them.
+    QFont font = QApplication::font();
+    if (QFontInfo(font).family() != font.family()) {
+        font.setFamilies({StandInFor(u"Tahoma"_s)});
+        QApplication::setFont(font);
+    }
+}
 
 QString StandInFor(const QString& family)
 {
+    if (QFontDatabase::hasFamily(family))
+        return family;
+    const QStringList candidates = SansSerifCandidates(family);
+    for (const QString& candidate : candidates) {
+        if (QFontDatabase::hasFamily(candidate))
+            return candidate;
+    }
     return family;
 }
 
 QFont NamedFont(const QString& family, qreal points, bool bold)
 {
-    QFont font(family);
+    QFont font;
+    const QString standIn = StandInFor(family);
+    font.setFamilies({standIn});
     font.setPointSizeF(points);
+    // As on Linux, a condensed face in bold stands in for Impact's black, narrow letters.
+    // Windows' font list gives every face the normal width, so the narrowing is asked for
+    // relative to the condensed face: to about the width it has on Linux.
+    if (family == u"Impact"_s && standIn != family) {
+        bold = true;
+        font.setStretch(standIn.contains(u"Condensed"_s) ? QFont::SemiCondensed : QFont::Condensed);
+    }
     font.setBold(bold);
     return font;
 }

@@ -6,9 +6,11 @@
 // The windows name Verdana, Arial, Tahoma and Impact, which Debian does not have. Each is
 // drawn with one font that stands in for it on every machine, so the windows look the same
 // everywhere and nobody pays for Qt's search for a missing family at start-up. Windows has
-// the four families: there each stands for itself.
+// the four families: there each stands for itself, and where one is missing (a stripped
+// Windows, a new Wine prefix) the nearest installed sans-serif face stands in.
 
 // Makes the stand-ins available: Wine's Tahoma lies outside the folders fontconfig scans.
+// On Windows it substitutes sans-serif faces for missing families in Qt's own widgets too.
 void RegisterFonts();
 
 // The family that stands in for a named one ("Verdana" gives "DejaVu Sans").

@@ -3,12 +3,15 @@
 set(WINE_STATE ${CMAKE_BINARY_DIR}/wine)
 set(WINE_SESSION ${CMAKE_CURRENT_LIST_DIR}/wine_session.py)
 
-# The offscreen platform finds its fonts in one folder: fonts that cover the code page.
+# The offscreen platform finds its fonts in one folder: the faces that stand in for Verdana,
+# Arial and Tahoma on Linux, so that the windows' tests resolve them alike.
 set(WINE_TEST_FONTS ${CMAKE_BINARY_DIR}/wine-test-fonts)
 file(MAKE_DIRECTORY ${WINE_TEST_FONTS})
 foreach(font /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf
              /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-             /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+             /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+             /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+             /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf)
     if(EXISTS ${font})
         file(COPY ${font} DESTINATION ${WINE_TEST_FONTS})
     endif()

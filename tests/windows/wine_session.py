@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""The Wine session that the Windows tests share: an Xvfb of its own, a Wine prefix in the
-build tree, and Wine's fonts in that prefix.
+"""The Wine session that the Windows tests share: an Xvfb of its own and a Wine prefix in
+the build tree, as a new user has it: no font is copied into it, so that Windows' own
+platform finds none of Verdana, Arial, Tahoma and Impact, nor Wine's Tahoma.
 
 Usage: wine_session.py start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
 "start" takes a free display (through its lock file), starts Xvfb on it, creates the
 prefix when it is missing and remembers both in STATE-DIR; "run" starts COMMAND with
 DISPLAY, WINEPREFIX and WINEDEBUG set; "stop" ends the Wine server and the X server."""
 
-import glob
 import os
 import shutil
 import signal
@@ -60,18 +60,14 @@ def start(state):
     # Wine reads the keymap when it starts: it is loaded before any Wine process runs.
     xsession.load_croatian_keymap(env)
     prefix = env["WINEPREFIX"]
-    if not os.path.exists(os.path.join(prefix, ".complete")):
+    # A prefix made before (with fonts copied in) has only the older mark: it is made anew.
+    if not os.path.exists(os.path.join(prefix, ".complete-as-new")):
         shutil.rmtree(prefix, ignore_errors=True)
         started = time.monotonic()
         subprocess.run(["wine", "wineboot", "-i"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=env, check=True)
-        # Wine does not look into its own data folder for fonts: Tahoma comes from there.
-        fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
-        os.makedirs(fonts, exist_ok=True)
-        for font in glob.glob("/usr/share/wine/fonts/*.ttf"):
-            shutil.copy(font, fonts)
-        open(os.path.join(prefix, ".complete"), "w").close()
+        open(os.path.join(prefix, ".complete-as-new"), "w").close()
         print(f"Wine prefix created in {time.monotonic() - started:.1f} s")
     print("Wine session on display " + env["DISPLAY"])
 

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+"""The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
+the executable and in the installer (wrestool -x -t14, icotool -l) and the execution level
+that each one's manifest asks for (wrestool -x --raw -t24).
+
+Usage: resources.py PATH-TO-ascii-tablica.exe PATH-TO-setup.exe"""
+
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+
+from xsession import check, main
+
+# (width, bits per pixel, palette size): the two palette images at 32 px and the smoothed
+# drawing at every size Windows shows, 256 px compressed as PNG.
+ICON_IMAGES = [(16, 32, 0), (24, 32, 0), (32, 1, 2), (32, 4, 16), (48, 32, 0), (64, 32, 0),
+               (256, 32, 0)]
+
+
+def icon(executable):
+    """The executable's first icon group as an ICO file's bytes."""
+    return subprocess.run(["wrestool", "-x", "-t14", executable], capture_output=True,
+                          check=True, timeout=30).stdout
+
+
+def listed_images(ico):
+    """What icotool -l lists: (width, bits per pixel, palette size) of every image."""
+    with tempfile.NamedTemporaryFile(suffix=".ico") as f:
+        f.write(ico)
+        f.flush()
+        listing = subprocess.run(["icotool", "-l", f.name], capture_output=True, text=True,
+                                 check=True, timeout=30).stdout
+    print(listing, end="", flush=True)
+    images = []
+    for line in listing.splitlines():
+        fields = dict(re.findall(r"--([a-z-]+)=(\d+)", line))
+        images.append((int(fields["width"]), int(fields["bit-depth"]),
+                       int(fields["palette-size"])))
+    return sorted(images)
+
+
+def png_widths(ico):
+    """The widths of the images stored as PNG (directory entries of the ICO)."""
+    count = struct.unpack_from("<H", ico, 4)[0]
+    widths = []
+    for index in range(count):
+        width, _, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * index)
+        if ico[offset:offset + 8] == b"\x89PNG\r\n\x1a\n":
+            widths.append(width or 256)
+    return widths
+
+
+def execution_level(executable):
+    manifest = subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
+                              capture_output=True, check=True, timeout=30).stdout.decode()
+    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest)
+    return found.group(1) if found else None
+
+
+def test(program, installer):
+    for name, path in (("the program", program), ("the installer", installer)):
+        ico = icon(path)
+        images = listed_images(ico)
+        check(images == ICON_IMAGES, f"{name}'s icon holds {ICON_IMAGES}: {images}")
+        check(png_widths(ico) == [256], f"{name}'s 256 px image alone is a PNG: {png_widths(ico)}")
+        level = execution_level(path)
+        check(level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}")
+
+
+if __name__ == "__main__":
+    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:3]))))
