@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Start-up benchmark: time from starting a program until its window is mapped, and its
-peak and private (anonymous) resident memory about a second later, for this program, a bare
-Qt Widgets window, KDE's kcharselect and GNOME's gucharmap. Runs are interleaved
+"""Start-up benchmark: time from starting a program until its window is mapped and until its
+first frame reaches the X server, and its peak and private (anonymous) resident memory
+about a second after the map, for this program, a bare Qt Widgets window, KDE's
+kcharselect and GNOME's gucharmap. Runs are interleaved
 (A B C D A B C D ...) after a warm-up, under a private Xvfb and session bus, with a private
 HOME kept across runs.
 
@@ -65,7 +66,9 @@ env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
 def measure(command):
     out = subprocess.run([mapwait, *command], env=env, capture_output=True, text=True,
                          check=True).stdout.split()
-    return float(out[0]), int(out[1]) / 1024, int(out[2]) / 1024
+    first_frame = subprocess.run([mapwait, "--first-frame", *command], env=env,
+                                 capture_output=True, text=True, check=True).stdout.split()
+    return float(out[0]), int(out[1]) / 1024, int(out[2]) / 1024, float(first_frame[0])
 
 
 def measure_key(key):
@@ -110,17 +113,18 @@ finally:
 
 medians = {}
 for name, _ in programs:
-    medians[name] = tuple(statistics.median(r[i] for r in results[name]) for i in range(3))
-ours_ms, ours_peak, ours_anon = medians["ascii-tablica"]
+    medians[name] = tuple(statistics.median(r[i] for r in results[name]) for i in range(4))
+ours_ms, ours_peak, ours_anon, ours_frame = medians["ascii-tablica"]
 print(f"{rounds} interleaved runs each after a warm-up; medians, with min and max.\n")
-print("| Program | Time to mapped window (ms) | min | max | Peak RSS (MiB) "
-      "| Private anonymous (MiB) | Time ÷ ours | Peak ÷ ours | Private ÷ ours |")
-print("|---|---|---|---|---|---|---|---|---|")
+print("| Program | Time to mapped window (ms) | min | max | Time to first frame (ms) "
+      "| Peak RSS (MiB) | Private anonymous (MiB) | Time ÷ ours | First frame ÷ ours "
+      "| Peak ÷ ours | Private ÷ ours |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
 for name, _ in programs:
     times = [r[0] for r in results[name]]
-    ms, peak, anon = medians[name]
-    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} "
-          f"| {peak:.1f} | {anon:.1f} | {ms / ours_ms:.2f} "
+    ms, peak, anon, frame = medians[name]
+    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} | {frame:.1f} "
+          f"| {peak:.1f} | {anon:.1f} | {ms / ours_ms:.2f} | {frame / ours_frame:.2f} "
           f"| {peak / ours_peak:.2f} | {anon / ours_anon:.2f} |")
 
 bare = medians["bare Qt window"]
@@ -131,6 +135,8 @@ targets = [
      f"{ours_ms:.1f} ms vs {faster_peer / 3:.1f} ms"),
     ("time at most 1.25 x the bare Qt window's", ours_ms <= 1.25 * bare[0],
      f"{ours_ms:.1f} ms vs {1.25 * bare[0]:.1f} ms"),
+    ("time to the first frame at most 1.10 x the bare Qt window's", ours_frame <= 1.1 * bare[3],
+     f"{ours_frame:.1f} ms vs {1.1 * bare[3]:.1f} ms"),
     ("peak memory below both peers'",
      ours_peak < min(medians["kcharselect"][1], gucharmap[1]),
      f"{ours_peak:.1f} MiB vs {min(medians['kcharselect'][1], gucharmap[1]):.1f} MiB"),
@@ -161,19 +167,20 @@ if args.callgrind:
 
 print("\nOpening a window in the running program, in the same rounds: from the key to the "
       "window's first frame, and the private memory it added (about a second after).\n")
-print("| Window | Time (ms) | min | max | ÷ bare Qt window's start | Private memory added (MiB) |")
+print("| Window | Time (ms) | min | max | ÷ bare Qt window's start to its first frame "
+      "| Private memory added (MiB) |")
 print("|---|---|---|---|---|---|")
 for name, _ in windows:
     times = [r[0] for r in opened[name]]
     added = statistics.median(r[1] for r in opened[name])
     ms = statistics.median(times)
-    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} | {ms / bare[0]:.2f} "
+    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} | {ms / bare[3]:.2f} "
           f"| {added:.2f} |")
 table_ms = statistics.median(r[0] for r in opened["character table (F2)"])
 table_added = statistics.median(r[1] for r in opened["character table (F2)"])
 targets += [
-    ("the table's first frame within half of a bare Qt window's start", table_ms <= bare[0] / 2,
-     f"{table_ms:.1f} ms vs {bare[0] / 2:.1f} ms"),
+    ("the table's first frame within half of a bare Qt window's start (to its first frame)",
+     table_ms <= bare[3] / 2, f"{table_ms:.1f} ms vs {bare[3] / 2:.1f} ms"),
     ("the table adds at most 1.5 MiB of private memory", table_added <= 1.5,
      f"{table_added:.2f} MiB"),
 ]

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <limits>
 
@@ -45,8 +46,7 @@ QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& captio
     edit->setAccessibleName(caption);
     edit->setToolTip(toolTip);
     // A light base under the fixed text colour, as the light picture around the field.
-    edit->setPalette(LightPalette());
-    SetTextColour(edit, colour);
+    edit->setPalette(WithTextColour(LightPalette(), colour));
     return edit;
 }
 
@@ -100,18 +100,24 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setFont(fieldFont);
 
     const QColor darkBlue(0, 0, 192), green(0, 128, 0), red(255, 0, 0), purple(192, 0, 192);
-    const QFont caption = NamedFont(u"Arial"_s, 12, true);
+    // The captions' stand-in kerns none of their letter pairs, and one letter has no pair:
+    // drawn without HarfBuzz, they look the same, and their faces' layout tables are never
+    // loaded (a test compares them with their shaped drawing).
+    QFont caption = NamedFont(u"Arial"_s, 12, true);
+    caption.setStyleStrategy(QFont::PreferNoShaping);
     const QFont mark = NamedFont(u"Impact"_s, 9.75, false);
 
     // Labels first: later children lie above earlier ones, and the fields go on top.
-    MakeLabel(this, u"Label1"_s, u"Znak"_s, {480, 930, 885, 465}, caption, darkBlue);
+    QLabel* label1 =
+        MakeLabel(this, u"Label1"_s, u"Znak"_s, {480, 930, 885, 465}, caption, darkBlue);
     MakeLabel(this, u"Label2"_s, u"Broj"_s, {1320, 930, 885, 345}, caption, green);
     MakeLabel(this, u"Label3"_s, u"Binarni zapis"_s, {2370, 930, 1635, 345}, caption, red);
     MakeLabel(this, u"Label7"_s, u"Kraći zapis"_s, {4290, 930, 1425, 345}, caption, purple);
     // The maker's mark is drawn in three labels and read as one.
-    QLabel* copyright =
-        MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285},
-                  NamedFont(u"Tahoma"_s, 9.75, true), LightPalette().color(QPalette::ButtonText));
+    QFont copyrightFont = NamedFont(u"Tahoma"_s, 9.75, true);
+    copyrightFont.setStyleStrategy(QFont::PreferNoShaping);
+    QLabel* copyright = MakeLabel(this, u"Label6"_s, u"©"_s, {2520, 2700, 225, 285}, copyrightFont,
+                                  LightPalette().color(QPalette::ButtonText));
     copyright->setAccessibleName(u"© Znakovi"_s);
     HideFromScreenReaders(
         MakeLabel(this, u"Label4"_s, u"Zna"_s, {2760, 2700, 315, 255}, mark, QColor(255, 128, 0)));
@@ -136,6 +142,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
                       u"Heksadekadski (kraći) zapis ASCII broja."_s + codePage,
                       {4260, 1350, 1185, 495}, purple);
     QGuiApplication::setFont(applicationFont);
+    // The character's caption reaches under the top of the first two fields, where it draws
+    // nothing: masked off there, it is not laid out and drawn again with each field's repaint.
+    label1->setMask(QRect(0, 0, label1->width(), Text1->y() - label1->y()));
     for (QLineEdit* edit : {Text1, Text2, Text3, Text4})
         edit->installEventFilter(this);
     // The character field's tooltip names its character in the encodings people mix up;
@@ -381,9 +390,18 @@ void Form1::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void Form1::paintEvent(QPaintEvent*)
+void Form1::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).drawImage(0, 0, background_);
+    // Rectangle by rectangle: Qt hands the copy of many rows to its thread pool, and a
+    // field's repaint would wait for those threads.
+    const qreal ratio = background_.devicePixelRatio();
+    const QRect picture(QPoint(0, 0), background_.deviceIndependentSize().toSize());
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) {
+        const QRect part = rect & picture;
+        painter.drawImage(part, background_,
+                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
 }
 
 void Form1::Image1Click()

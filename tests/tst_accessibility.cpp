@@ -351,9 +351,13 @@ void TestAccessibility::enterAnnouncesTheOtherFields()
     QCOMPARE(notification->text(QAccessible::Name), announced);
     QVERIFY(!notification->state().invisible);
     QCOMPARE(shown.count, 1);
-    // A second Enter shows it anew, so that it is spoken again.
+    // A second Enter announces again. The announcement stays shown and only tells screen
+    // readers that it appears anew: showing a widget asks the X server where the mouse
+    // pointer is. Qt sends those events only while a screen reader listens; e2e_orca hears
+    // the second announcement.
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(shown.count, 2);
+    QCOMPARE(shown.count, 1);
+    QVERIFY(!notification->state().invisible);
     QCOMPARE(form.focusWidget(), edit);
     // Shown, the announcement changes no pixel: the window looks as it would without it.
     const QImage withAnnouncement = form.grab().toImage();

@@ -91,6 +91,8 @@ private slots:
     void controls();
     void makersMarkFitsItsBoxes_data();
     void makersMarkFitsItsBoxes();
+    void unshapedLabelsLookShaped_data();
+    void unshapedLabelsLookShaped();
     void fontsDrawEveryLetterOfTheCodePage();
     void start();
     void tabCycle_data();
@@ -289,6 +291,28 @@ void TestForm1::controls()
     QCOMPARE(QFontInfo(widget->font()).family(), widget->font().family());
     QCOMPARE(widget->font().pointSizeF(), points);
     QCOMPARE(widget->font().bold(), bold || (impactInBold && family == u"Impact"_s));
+}
+
+void TestForm1::unshapedLabelsLookShaped_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Label1", "Label2", "Label3", "Label7", "Label6"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestForm1::unshapedLabelsLookShaped()
+{
+    // Labels drawn without text shaping, to spare loading their faces' layout tables, must
+    // look as HarfBuzz would draw them: a kerned pair would move a letter.
+    QFETCH(QString, name);
+    Form1 form;
+    auto* label = form.findChild<QLabel*>(name);
+    QVERIFY(label->font().styleStrategy() & QFont::PreferNoShaping);
+    const QImage drawn = label->grab().toImage();
+    QFont shaped = label->font();
+    shaped.setStyleStrategy(QFont::StyleStrategy(shaped.styleStrategy() & ~QFont::PreferNoShaping));
+    label->setFont(shaped);
+    QCOMPARE(label->grab().toImage(), drawn);
 }
 
 void TestForm1::makersMarkFitsItsBoxes_data()

@@ -5,12 +5,16 @@
 
 #include <QLabel>
 
-void SetTextColour(QWidget* widget, const QColor& colour)
+QPalette WithTextColour(QPalette palette, const QColor& colour)
 {
-    QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
+    return palette;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour)
+{
+    widget->setPalette(WithTextColour(widget->palette(), colour));
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips,
@@ -21,7 +25,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     label->setGeometry(FromTwips(twips));
     // A label's few letters are all in its font: no fallback fonts to look up at start.
     QFont own = font;
-    own.setStyleStrategy(QFont::NoFontMerging);
+    own.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     label->setFont(own);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
@@ -29,7 +33,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     // button-text colour.
     label->setForegroundRole(QPalette::WindowText);
     // Every label sits on a light picture.
-    label->setPalette(LightPalette());
-    SetTextColour(label, colour);
+    label->setPalette(WithTextColour(LightPalette(), colour));
     return label;
 }

@@ -2,13 +2,17 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
 class QLabel;
 class QWidget;
 
-// Sets the colour a widget draws its text in: a label's and a field's alike.
+// The palette with the colour a widget draws its text in: a label's and a field's alike.
+QPalette WithTextColour(QPalette palette, const QColor& colour);
+
+// Sets the colour a widget draws its text in.
 void SetTextColour(QWidget* widget, const QColor& colour);
 
 // A label at a place given in twips: its text drawn from the top-left corner of its box,

@@ -123,6 +123,14 @@ def run(desktop, program):
     check(f"notification {results_sentence}" in spoken,
           f"Enter is followed by 'notification {results_sentence}'; heard {spoken}")
 
+    # Enter again: the same sentence is announced again.
+    since = orca.mark()
+    desktop.xdotool("key", "Return")
+    spoken = orca.hear("the announcement of the second Enter",
+                       lambda s: any(u.startswith("notification") for u in s), since, 10)
+    check(f"notification {results_sentence}" in spoken,
+          f"a second Enter is followed by 'notification {results_sentence}' again; heard {spoken}")
+
     wait_for("the cascade of 'Č'", lambda: fields[3].queryText().getText(0, -1) == "C8")
     notification = find(app, "notification")
     check(notification is not None and notification.name == results_sentence
