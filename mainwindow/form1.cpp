@@ -130,8 +130,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // has, Qt would search every installed font and load a face that is never drawn.
     const QFont applicationFont = QGuiApplication::font();
     QGuiApplication::setFont(fieldFont);
-    const QString codePage =
-        u" Kodovi su iz kodne stranice Windows-1250. Tablicu znakova otvara F2."_s;
+    const QString opensTable = u" Tablicu znakova otvara F2."_s;
+    const QString codePage = u" Kodovi su iz kodne stranice Windows-1250."_s + opensTable;
     Text1 = MakeField(this, u"Text1"_s, u"Znak"_s, u"Znak."_s + codePage, {480, 1350, 585, 495},
                       darkBlue);
     Text2 = MakeField(this, u"Text2"_s, u"Broj"_s, u"ASCII broj znaka (32 do 255)."_s + codePage,
@@ -148,12 +148,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     for (QLineEdit* edit : {Text1, Text2, Text3, Text4})
         edit->installEventFilter(this);
     // The character field's tooltip names its character in the encodings people mix up;
-    // while the field is empty it says what the field holds.
+    // while the field is empty it says what the field holds. Either way it names F2.
     connect(Text1, &QLineEdit::textChanged, this,
-            [this, whatItHolds = Text1->toolTip()](const QString& text) {
+            [this, whatItHolds = Text1->toolTip(), opensTable](const QString& text) {
                 Text1->setToolTip(text.isEmpty() ? whatItHolds
                                                  : QString::fromStdString(
-                                                       CharacterInEncodings(text.toStdString())));
+                                                       CharacterInEncodings(text.toStdString())) +
+                                                       u'.' + opensTable);
             });
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);

@@ -766,7 +766,8 @@ void TestForm1::characterToolTipNamesItsEncodings()
     Type(text2, u"232"_s);
     QTest::keyClick(text2, Qt::Key_Return);
     QCOMPARE(text1->text(), u"č"_s);
-    QCOMPARE(text1->toolTip(), u"č: Unicode U+010D, UTF-8 C4 8D, Windows-1250 E8"_s);
+    QCOMPARE(text1->toolTip(),
+             u"č: Unicode U+010D, UTF-8 C4 8D, Windows-1250 E8. Tablicu znakova otvara F2."_s);
 
     // Emptied by the next cascade, the field says again what it holds.
     text2->clear();
@@ -778,7 +779,8 @@ void TestForm1::characterToolTipNamesItsEncodings()
     Type(text1, u"€"_s);
     QTest::keyClick(text1, Qt::Key_Return);
     QCOMPARE(field(2)->text(), u"128"_s);
-    QCOMPARE(text1->toolTip(), u"€: Unicode U+20AC, UTF-8 E2 82 AC, Windows-1250 80"_s);
+    QCOMPARE(text1->toolTip(),
+             u"€: Unicode U+20AC, UTF-8 E2 82 AC, Windows-1250 80. Tablicu znakova otvara F2."_s);
 }
 
 void TestForm1::pastedTextFailsWithABoxAndTheProgramGoesOn_data()

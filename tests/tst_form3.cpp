@@ -303,6 +303,14 @@ void TestForm3::fieldMenusOpenIt()
 
 void TestForm3::fieldToolTipsNameF2()
 {
+    // Empty, each says what it holds; holding a character, Znak names its encodings.
+    for (int number = 1; number <= 4; ++number)
+        QVERIFY2(field(number)->toolTip().endsWith(u" Tablicu znakova otvara F2."_s),
+                 qPrintable(field(number)->toolTip()));
+    field(1)->setFocus();
+    Type(field(1), u"č"_s);
+    QTest::keyClick(field(1), Qt::Key_Return);
+    QCOMPARE(field(2)->text(), u"232"_s);
     for (int number = 1; number <= 4; ++number)
         QVERIFY2(field(number)->toolTip().endsWith(u" Tablicu znakova otvara F2."_s),
                  qPrintable(field(number)->toolTip()));
