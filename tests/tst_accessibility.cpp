@@ -119,6 +119,11 @@ private slots:
     void mainWindowReadsTheMakersMarkAsOneLabel();
 
 private:
+    // Shows a field with the program's interface and the twin with Qt's own side by side in
+    // the window, both holding the same text; returns the program's one.
+    QLineEdit* ShowTwins(QWidget& window, const QString& name, const QString& toolTip,
+                         const QString& text, int selectionStart, int selectionLength);
+
     // A line edit whose interface Qt made, before the program's own was installed.
     std::unique_ptr<QLineEdit> qtsEdit;
 };
@@ -130,6 +135,28 @@ void TestAccessibility::initTestCase()
     qtsEdit = std::make_unique<QLineEdit>();
     QVERIFY(QAccessible::queryAccessibleInterface(qtsEdit.get())->textInterface());
     RegisterAccessibility();
+}
+
+QLineEdit* TestAccessibility::ShowTwins(QWidget& window, const QString& name,
+                                        const QString& toolTip, const QString& text,
+                                        int selectionStart, int selectionLength)
+{
+    window.resize(300, 100);
+    auto* ours = new QLineEdit(&window);
+    qtsEdit->setParent(&window);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    for (QLineEdit* edit : {ours, qtsEdit.get()}) {
+        edit->setGeometry(10, 10, 120, 33);
+        edit->setFont(NamedFont(u"Verdana"_s, 15.75, false));
+        edit->setAccessibleName(name);
+        edit->setToolTip(toolTip);
+        edit->setText(text);
+        if (selectionStart >= 0)
+            edit->setSelection(selectionStart, selectionLength);
+    }
+    return ours;
 }
 
 void TestAccessibility::fieldsKeepQtsLineEditAnswers_data()
@@ -154,18 +181,10 @@ void TestAccessibility::fieldsKeepQtsLineEditAnswers()
     QFETCH(int, selectionLength);
 
     QWidget window;
-    window.resize(300, 100);
-    auto* ours = new QLineEdit(&window);
-    qtsEdit->setParent(&window);
     const auto release = qScopeGuard([this] { qtsEdit->setParent(nullptr); });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit* ours = ShowTwins(window, u"Broj"_s, u"ASCII broj znaka (32 do 255)."_s, text, -1, 0);
+    QVERIFY(ours);
     for (QLineEdit* edit : {ours, qtsEdit.get()}) {
-        edit->setGeometry(10, 10, 120, 33);
-        edit->setFont(NamedFont(u"Verdana"_s, 15.75, false));
-        edit->setAccessibleName(u"Broj"_s);
-        edit->setToolTip(u"ASCII broj znaka (32 do 255)."_s);
-        edit->setText(text);
         edit->setCursorPosition(cursor);
         if (selectionStart >= 0)
             edit->setSelection(selectionStart, selectionLength);
@@ -218,20 +237,11 @@ void TestAccessibility::editingCallsActAsOnQtsLineEdit()
     QFETCH(QString, inserted);
 
     QWidget window;
-    window.resize(300, 100);
-    auto* ours = new QLineEdit(&window);
-    qtsEdit->setParent(&window);
     const auto release = qScopeGuard([this] { qtsEdit->setParent(nullptr); });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLineEdit* ours =
+        ShowTwins(window, u"Binarni zapis"_s, QString(), text, selectionStart, selectionLength);
+    QVERIFY(ours);
     for (QLineEdit* edit : {ours, qtsEdit.get()}) {
-        edit->setGeometry(10, 10, 120, 33);
-        edit->setFont(NamedFont(u"Verdana"_s, 15.75, false));
-        edit->setAccessibleName(u"Binarni zapis"_s);
-        edit->setToolTip(QString());
-        edit->setText(text);
-        if (selectionStart >= 0)
-            edit->setSelection(selectionStart, selectionLength);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
         QAccessibleTextInterface* texts = accessible->textInterface();
         QAccessibleEditableTextInterface* editing = accessible->editableTextInterface();
