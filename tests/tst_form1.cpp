@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
+#include "shownwindows.h"
 #include "testsupport.h"
 #include "translation.h"
 
@@ -70,11 +71,6 @@ protected:
 private:
     QEvent::Type type_;
 };
-
-void DeletePosted()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 
@@ -159,19 +155,13 @@ void TestForm1::initTestCase()
 void TestForm1::init()
 {
     applicationFont = QApplication::font();
-    form = new Form1;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    ShowCentred(form);
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    form = ShowMainWindow();
+    QVERIFY(form);
 }
 
 void TestForm1::cleanup()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->close();
-    DeletePosted();
+    CloseEveryWindow();
     delete form;
 }
 

@@ -6,6 +6,7 @@
 #include "form3.h"
 #include "layout.h"
 #include "placement.h"
+#include "shownwindows.h"
 #include "translation.h"
 
 #include <QAccessible>
@@ -61,11 +62,6 @@ QStringList Fields(const QWidget* form)
     for (const QString& name : fieldNames)
         texts << form->findChild<QLineEdit*>(name)->text();
     return texts;
-}
-
-void DeletePosted()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The pixel of an image that stands out most from its ground: the ink of what is drawn.
@@ -188,19 +184,13 @@ void TestForm3::initTestCase()
 
 void TestForm3::init()
 {
-    form = new Form1;
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    ShowCentred(form);
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    form = ShowMainWindow();
+    QVERIFY(form);
 }
 
 void TestForm3::cleanup()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->close();
-    DeletePosted();
+    CloseEveryWindow();
     delete form;
     QApplication::setPalette(QPalette());
 }
