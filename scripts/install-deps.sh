@@ -16,6 +16,8 @@ packages=(
     xvfb xauth libx11-dev xdotool x11-utils x11-xkb-utils x11-xserver-utils xclip dbus dbus-x11 at-spi2-core python3-pyatspi
     # a window manager, to see the windows framed
     openbox
+    # the GTK platform theme, through which Qt follows GNOME's light or dark style
+    qt6-gtk-platformtheme
     # what a screen reader says of the windows
     orca
     "$@"

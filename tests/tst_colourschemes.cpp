@@ -2,14 +2,18 @@
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
+#include "palette.h"
 
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +30,7 @@ private slots:
     void boxesReadInTheDesktopsColours();
     void lastColumnIsInTheButtonColour_data();
     void lastColumnIsInTheButtonColour();
+    void lightPaletteIsQtsOwn();
 
 private:
     QPalette original_ = QApplication::palette();
@@ -188,5 +193,40 @@ void TestColourSchemes::lastColumnIsInTheButtonColour()
         QCOMPARE(drawn.pixelColor(drawn.width() - 1, y), button);
 }
 
+namespace {
+
+QPalette FusionStandardPalette()
+{
+    return std::unique_ptr<QStyle>(QStyleFactory::create(u"Fusion"_s))->standardPalette();
+}
+
+bool DesktopIsDark()
+{
+    return FusionStandardPalette().color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace
+
+void TestColourSchemes::lightPaletteIsQtsOwn()
+{
+    if (DesktopIsDark())
+        QSKIP("the desktop is dark, and Fusion's standard palette with it");
+    const QPalette light = LightPalette(), fusion = FusionStandardPalette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            if (role == QPalette::NoRole)
+                continue;
+            const auto colourRole = QPalette::ColorRole(role);
+            QVERIFY2(light.color(group, colourRole).rgba() ==
+                         fusion.color(group, colourRole).rgba(),
+                     qPrintable(u"group %1, role %2: %3 against Qt's %4"_s.arg(group).arg(role).arg(
+                         light.color(group, colourRole).name(QColor::HexArgb),
+                         fusion.color(group, colourRole).name(QColor::HexArgb))));
+            QVERIFY(light.isBrushSet(group, colourRole));
+        }
+    }
+}
+
 QTEST_MAIN(TestColourSchemes)
+
 #include "tst_colourschemes.moc"
