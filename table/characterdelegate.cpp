@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int padding = 3;
+// Between a character and its code, so that descenders and the low line stay clear of it.
+constexpr int gap = 2;
 // The size of the main window's fields: its face is loaded already when the table opens.
 constexpr qreal characterPoints = 15.75;
 
@@ -121,7 +123,7 @@ CharacterDelegate::CharacterDelegate(QObject* parent)
     }
     characterHeight_ = QFontMetrics(character_).height();
     cell_ = QSize(int(std::ceil(width)) + 2 * padding + 2,
-                  characterHeight_ + QFontMetrics(code_).height() + 2 * padding);
+                  characterHeight_ + gap + QFontMetrics(code_).height() + 2 * padding);
 }
 
 void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,
@@ -176,8 +178,8 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(ink);
     const QRect inner = option.rect.adjusted(1, padding, -1, -padding);
     const QRect top(inner.left(), inner.top(), inner.width(), characterHeight_);
-    const QRect bottom(inner.left(), top.bottom() + 1, inner.width(),
-                       inner.bottom() - top.bottom());
+    const QRect bottom(inner.left(), top.bottom() + 1 + gap, inner.width(),
+                       inner.bottom() - top.bottom() - gap);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (index.data(CharacterModel::MarkRole).toBool()) {
         painter->setFont(mark_);
