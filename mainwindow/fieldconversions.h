@@ -21,10 +21,11 @@ public:
     void Bin2Ascii();
     void Hex2Ascii();
 
-private:
-    void ShowTooBigError();
     // The decimal field's number lies below 32 or above 255.
     bool CodeOutOfRange() const;
+
+private:
+    void ShowTooBigError();
 
     FieldModel& fields_;
     MessageSink& messages_;

@@ -449,8 +449,7 @@ std::optional<int> Form1::CodeInBroj() const
     if (broj.empty())
         return std::nullopt;
     try {
-        const double number = ToNumber(broj);
-        if (number < 32 || number > 255)
+        if (conversions_.CodeOutOfRange())
             return std::nullopt;
         return ToLong(broj);
     } catch (const ConversionFailure&) {

@@ -16,10 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -128,34 +126,18 @@ int Form3::CurrentCode() const
 
 void Form3::ShowBeside(const QWidget* mainWindow, const QRect& keepClear)
 {
-#ifdef Q_OS_WIN
-    // Windows knows a window's frame as soon as its native window exists.
-    winId();
-#endif
     adjustSize();
     mainWindow_ = mainWindow;
     keepClear_ = keepClear;
-    Place(this, mainWindow, keepClear);
-    placedAt_ = pos();
-    show();
-    // A window manager frames a window only once it is shown; when the frame appears (the
-    // window moves into it), the window is placed again with its own frame.
-    QWindow* handle = windowHandle();
-    if (!handle || !handle->frameMargins().isNull())
+    ShowPlaced(this, [this] { PlaceBesideMainWindow(); });
+}
+
+void Form3::PlaceBesideMainWindow()
+{
+    if (!mainWindow_)
         return;
-    auto* watch = new QObject(this);
-    const QPointer<const QWidget> main(mainWindow);
-    const auto framed = [this, handle, watch, main, keepClear] {
-        if (handle->frameMargins().isNull())
-            return;
-        delete watch; // once
-        if (main) {
-            Place(this, main, keepClear);
-            placedAt_ = pos();
-        }
-    };
-    connect(handle, &QWindow::xChanged, watch, framed);
-    connect(handle, &QWindow::yChanged, watch, framed);
+    Place(this, mainWindow_, keepClear_);
+    placedAt_ = pos();
 }
 
 void Form3::keyPressEvent(QKeyEvent* event)
@@ -170,10 +152,8 @@ void Form3::keyPressEvent(QKeyEvent* event)
 void Form3::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (mainWindow_ && isVisible() && pos() == placedAt_) {
-        Place(this, mainWindow_, keepClear_);
-        placedAt_ = pos();
-    }
+    if (isVisible() && pos() == placedAt_)
+        PlaceBesideMainWindow();
 }
 
 void Form3::ShowDetails()

@@ -42,6 +42,8 @@ private:
     void Copy(CodeTable::CopyAs what);
     void ShowMenu(const QPoint& globalPosition);
     void ShowDetails();
+    // Places the window beside the main window, while there is one.
+    void PlaceBesideMainWindow();
 
     CharacterModel* model_;
     CharacterGrid* grid_;

@@ -17,28 +17,33 @@ void Centre(QWidget* window)
 
 } // namespace
 
-void ShowCentred(QWidget* window)
+void ShowPlaced(QWidget* window, const std::function<void()>& place)
 {
 #ifdef Q_OS_WIN
-    // Windows knows a window's frame as soon as its native window exists: centred framed.
+    // Windows knows a window's frame as soon as its native window exists: placed framed.
     window->winId();
 #endif
-    Centre(window);
+    place();
     window->show();
-    // A window manager frames a window only once it is shown, so it was centred without
-    // its frame; when the frame appears (the window moves into it), it is centred again.
+    // A window manager frames a window only once it is shown, so it was placed without its
+    // frame; when the frame appears (the window moves into it), it is placed again.
     QWindow* handle = window->windowHandle();
     if (!handle || !handle->frameMargins().isNull())
         return;
     auto* watch = new QObject(window);
-    const auto framed = [window, handle, watch] {
+    const auto framed = [handle, watch, place] {
         if (handle->frameMargins().isNull())
             return;
         delete watch; // once
-        Centre(window);
+        place();
     };
     QObject::connect(handle, &QWindow::xChanged, watch, framed);
     QObject::connect(handle, &QWindow::yChanged, watch, framed);
+}
+
+void ShowCentred(QWidget* window)
+{
+    ShowPlaced(window, [window] { Centre(window); });
 }
 
 void DropMaximiseButton(QWidget* window)

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -18,6 +19,10 @@ constexpr QSize FromTwips(QSize twips)
 {
     return {twips.width() / twipsPerPixel, twips.height() / twipsPerPixel};
 }
+
+// Shows a top-level window where place puts it, its window manager's frame included: place
+// runs before the window is shown, and once more when the window manager's frame appears.
+void ShowPlaced(QWidget* window, const std::function<void()>& place);
 
 // Shows a top-level window in the middle of the available area of the screen it opens on,
 // its window manager's frame included.
