@@ -1,7 +1,7 @@
 // Decodes the program's pictures with Qt's image readers and writes them out as C++: for each
 // picture its file name, width, height, whether it has transparent pixels, and its pixels as
-// 32-bit words, row by row, in the format that Qt gives a pixmap of it (0xffRRGGBB, or
-// premultiplied 0xAARRGGBB where it has transparent pixels). The build runs it on assets/, so
+// 32-bit words, row by row: 0xffRRGGBB, or 0xAARRGGBB (not premultiplied, as X11 takes a
+// window icon) where it has transparent pixels. The build runs it on assets/, so
 // that the program carries its pictures decoded. A picture given as NAME=WIDTHxHEIGHT is
 // shown only up to that many pixels from its top left corner: only that part is kept.
 // Usage: decode-pictures OUTPUT PICTURE[=WIDTHxHEIGHT]...
@@ -62,8 +62,8 @@ int main(int argc, char* argv[])
             read = read.copy(QRect(QPoint(0, 0), shown) & read.rect());
         const bool transparent = read.hasAlphaChannel() &&
                                  HasTransparentPixels(read.convertToFormat(QImage::Format_ARGB32));
-        const QImage image = read.convertToFormat(transparent ? QImage::Format_ARGB32_Premultiplied
-                                                              : QImage::Format_RGB32);
+        const QImage image =
+            read.convertToFormat(transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         const QByteArray array = "pixels" + QByteArray::number(i - 2);
         pixels += "constexpr std::uint32_t " + array + "[] = {\n";
         for (int y = 0; y < image.height(); ++y) {

@@ -23,8 +23,7 @@ QImage DecodedPicture(QStringView name)
             continue;
         QImage image(reinterpret_cast<const uchar*>(picture.pixels), picture.width, picture.height,
                      picture.width * int(sizeof(std::uint32_t)),
-                     picture.transparent ? QImage::Format_ARGB32_Premultiplied
-                                         : QImage::Format_RGB32);
+                     picture.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         if (name.contains(u"@2x."))
             image.setDevicePixelRatio(2);
         return image;

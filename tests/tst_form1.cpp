@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -90,6 +91,9 @@ private slots:
     void unshapedLabelsLookShaped_data();
     void unshapedLabelsLookShaped();
     void fontsDrawEveryLetterOfTheCodePage();
+#ifndef Q_OS_WIN
+    void tahomaComesFromTheProgramsFontFolder();
+#endif
     void start();
     void tabCycle_data();
     void tabCycle();
@@ -177,7 +181,7 @@ void TestForm1::window()
     QVERIFY(!form->windowIcon().isNull());
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
     QCOMPARE(form->backgroundRole(), QPalette::Button);
     // The fields' face stood in as the application's only while they were made: message
     // boxes and menus made later take the desktop's font.
@@ -346,6 +350,22 @@ void TestForm1::fontsDrawEveryLetterOfTheCodePage()
             QVERIFY2(metrics.inFont(letter), qPrintable(widget->objectName() + u' ' + letter));
     }
 }
+
+#ifndef Q_OS_WIN
+void TestForm1::tahomaComesFromTheProgramsFontFolder()
+{
+    // Wine's Tahoma Bold is linked into the program's own font folder, which fontconfig
+    // reads from its cache: Qt is not handed the font file, which it would read whole at each
+    // start, yet the copyright sign is drawn in Tahoma.
+    const QString folder =
+        QCoreApplication::applicationDirPath() + u"/../share/ascii-tablica/fonts"_s;
+    QVERIFY2(QFileInfo(folder + u"/tahomabd.ttf"_s).isFile(), qPrintable(folder));
+    QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList());
+    auto* copyright = form->findChild<QLabel*>(u"Label6"_s);
+    QCOMPARE(QFontInfo(copyright->font()).family(), u"Tahoma"_s);
+    QVERIFY(QFontInfo(copyright->font()).bold());
+}
+#endif
 
 void TestForm1::start()
 {

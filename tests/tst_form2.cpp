@@ -48,7 +48,7 @@ void TestForm2::window()
     // The program icon, as the main window's, at the sizes window managers show.
     QList<QSize> sizes = form->windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
     QCOMPARE(form->palette().color(form->backgroundRole()), QColor(Qt::white));
     QVERIFY(form->autoFillBackground());
     for (auto* widget : form->findChildren<QWidget*>())

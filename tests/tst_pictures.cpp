@@ -28,7 +28,7 @@ void TestPictures::decodedAsQtReadsTheFile_data()
         << u"background@2x.jpg"_s << QSize(800, 442);
     for (const QString& name :
          {u"question.png"_s, u"question@2x.png"_s, u"icon.png"_s, u"icon@2x.png"_s,
-          u"icon-16.png"_s, u"icon-48.png"_s, u"icon-64.png"_s, u"icon-128.png"_s})
+          u"icon-16.png"_s, u"icon-48.png"_s, u"icon-64.png"_s})
         QTest::newRow(qPrintable(name)) << name << QSize();
 }
 
@@ -44,9 +44,14 @@ void TestPictures::decodedAsQtReadsTheFile()
         file = file.copy(QRect(QPoint(0, 0), kept));
     }
     const QImage decoded = DecodedPicture(name);
-    QCOMPARE(decoded.format(), file.format());
+    // An opaque picture is in the pixmap's own format, so drawing it converts nothing; one
+    // with transparent pixels is kept as X11 takes a window icon, not premultiplied.
+    QCOMPARE(decoded.format(), file.format() == QImage::Format_ARGB32_Premultiplied
+                                   ? QImage::Format_ARGB32
+                                   : file.format());
     QCOMPARE(decoded.devicePixelRatio(), file.devicePixelRatio());
-    QCOMPARE(decoded, file);
+    // Made a pixmap, as the windows draw it, it is Qt's own reading of the file.
+    QCOMPARE(QPixmap::fromImage(decoded).toImage(), file);
 }
 
 QTEST_MAIN(TestPictures)

@@ -5,6 +5,10 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#ifndef Q_OS_WIN
+#include <dlfcn.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 #ifdef Q_OS_WIN
@@ -99,7 +103,25 @@ QFont NamedFont(const QString& family, qreal points, bool bold)
 
 void RegisterFonts()
 {
-    // Only the bold face: the one label in Tahoma is bold.
+    // Only the bold face: the one label in Tahoma is bold. It is linked into the program's own
+    // font folder, share/ascii-tablica/fonts beside the folder of the program, which is given
+    // to fontconfig before Qt first lists the fonts. Fontconfig keeps what it learns of a
+    // folder in its cache and reads only that on later starts, where a single font file
+    // given to Qt is read whole at each start (0.7 M instructions).
+    // Qt draws through fontconfig, so the library is loaded already and its function is
+    // looked up there: linking it into the program would put it ahead of Qt in every symbol
+    // lookup of the start.
+    using AddFontFolder = int (*)(void* config, const unsigned char* folder);
+    const auto addFontFolder =
+        reinterpret_cast<AddFontFolder>(dlsym(RTLD_DEFAULT, "FcConfigAppFontAddDir"));
+    const QString folder =
+        QCoreApplication::applicationDirPath() + u"/../share/ascii-tablica/fonts"_s;
+    const QByteArray encoded = QFile::encodeName(folder);
+    if (addFontFolder && QFile::exists(folder + u"/tahomabd.ttf"_s) &&
+        addFontFolder(nullptr, reinterpret_cast<const uchar*>(encoded.constData())))
+        return;
+    // Without the folder (a program moved out of its build or installed tree), the font
+    // itself.
     const QString tahomaBold = u"/usr/share/wine/fonts/tahomabd.ttf"_s;
     if (QFile::exists(tahomaBold))
         QFontDatabase::addApplicationFont(tahomaBold);

@@ -10,7 +10,9 @@
 // Windows, a new Wine prefix) the nearest installed sans-serif face stands in.
 
 // Makes the stand-ins available: Wine's Tahoma lies outside the folders fontconfig scans.
-// On Windows it substitutes sans-serif faces for missing families in Qt's own widgets too.
+// Call it once the application exists and before any text is laid out: Qt lists the fonts
+// once. On Windows it substitutes sans-serif faces for missing families in Qt's own widgets
+// too.
 void RegisterFonts();
 
 // The family that stands in for a named one ("Verdana" gives "DejaVu Sans").

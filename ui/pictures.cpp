@@ -9,13 +9,18 @@ using namespace Qt::StringLiterals;
 
 QIcon ProgramIcon()
 {
+    // The pixmaps keep the pictures' format, the one X11 takes for a window icon, so that Qt
+    // gives each size to the window without converting it.
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(DecodedPicture(u"icon.png")));
+    const auto add = [&icon](const QString& name) {
+        icon.addPixmap(QPixmap::fromImage(DecodedPicture(name), Qt::NoFormatConversion));
+    };
+    add(u"icon.png"_s);
     // As QIcon adds name@2x to a file where the screens have twice the density.
     if (qApp->devicePixelRatio() > 1)
-        icon.addPixmap(QPixmap::fromImage(DecodedPicture(u"icon@2x.png")));
-    for (const int size : {16, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(DecodedPicture(u"icon-%1.png"_s.arg(size))));
+        add(u"icon@2x.png"_s);
+    for (const int size : {16, 48, 64})
+        add(u"icon-%1.png"_s.arg(size));
     return icon;
 }
 

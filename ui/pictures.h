@@ -7,8 +7,10 @@
 
 class QWidget;
 
-// The program icon at the sizes that window managers and task bars show: 16, 32, 48, 64
-// and 128 px. The windows' icon; Qt on X11 converts every size for the window at start.
+// The program icon at the sizes that task bars, title bars and window switchers show from a
+// window: 16, 32, 48 and 64 px. Qt on X11 hands every size to the window at start. Larger
+// views (GNOME's and KDE's switchers, launchers) take the installed icon, up to 256 px,
+// through the desktop file that the window names.
 QIcon ProgramIcon();
 
 // A picture of assets/ by its file name ("question.png"), as sharp as a screen of that
