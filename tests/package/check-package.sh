@@ -29,6 +29,8 @@ DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "$deb" >/dev/
 trap 'DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get remove -y -qq ascii-tablica >/dev/null' EXIT
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/hr.znakovi.ascii_tablica.desktop)
 test -f /usr/share/icons/hicolor/256x256/apps/hr.znakovi.ascii_tablica.png
+# The program's font folder links to Wine's Tahoma Bold, which fonts-wine installs.
+test -f /usr/share/ascii-tablica/fonts/tahomabd.ttf
 xvfb-run -a sh -c "$exec_line & program=\$!
     timeout 20 xdotool search --sync --name '^ASCII tablica\$' >/dev/null; found=\$?
     kill \$program; exit \$found"
