@@ -5,9 +5,9 @@
 // Usage: enterwait TRIALS PROGRAM REFERENCE; prints one line per program: "median min max"
 // in milliseconds.
 
-#include <X11/Xlib.h>
+#include "xwait.h"
+
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
@@ -31,7 +31,8 @@ double Milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Starts a program and returns its top-level window once it is mapped.
+// Starts a program and returns its top-level window once it is mapped (0 where none was
+// within 60 s).
 Window Start(const char* program, pid_t& pid)
 {
     pid = fork();
@@ -39,12 +40,7 @@ Window Start(const char* program, pid_t& pid)
         execlp(program, program, static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect)
-            return event.xmap.window;
-    }
+    return NextWindow({display, DefaultRootWindow(display), damageEvent}, false);
 }
 
 // Waits until no window has been drawn into for quietMs; returns when the given window was
@@ -106,6 +102,10 @@ int main(int argc, char* argv[])
     Window windows[2];
     for (int p = 0; p < 2; ++p) {
         windows[p] = Start(argv[2 + p], pids[p]);
+        if (!windows[p]) {
+            std::fprintf(stderr, "enterwait: %s showed no window within 60 s\n", argv[2 + p]);
+            return 1;
+        }
         XDamageCreate(display, windows[p], XDamageReportRawRectangles);
         WaitQuiet(windows[p], Clock::now(), 300); // the first frame
     }

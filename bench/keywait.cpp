@@ -9,74 +9,15 @@
 // Usage: keywait [--at-once] KEY PROGRAM [ARGUMENTS...]; prints "milliseconds
 // anonymous-KiB-before anonymous-KiB-after", or with --at-once "milliseconds".
 
-#include <X11/Xlib.h>
+#include "xwait.h"
+
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xdamage.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <poll.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-long AnonymousKiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("RssAnon:", 0) == 0)
-            return std::stol(line.substr(8));
-    }
-    return -1;
-}
-
-struct Watch {
-    Display* display;
-    Window root;
-    int damageEvent;
-};
-
-// Waits for the next top-level window to be mapped and to draw its first frame; gives that
-// window, or 0 where none came within 60 s.
-Window NextFirstFrame(const Watch& watch)
-{
-    pollfd descriptor{ConnectionNumber(watch.display), POLLIN, 0};
-    Window mapped = 0;
-    for (;;) {
-        while (XPending(watch.display)) {
-            XEvent event;
-            XNextEvent(watch.display, &event);
-            if (!mapped && event.type == MapNotify && event.xmap.event == watch.root &&
-                !event.xmap.override_redirect) {
-                // The new damage object's first report covers the whole window; it is
-                // dropped, and the next one is the program's own drawing.
-                mapped = event.xmap.window;
-                const Damage damage = XDamageCreate(watch.display, mapped, XDamageReportNonEmpty);
-                XSync(watch.display, False);
-                XDamageSubtract(watch.display, damage, None, None);
-                XEvent initial;
-                while (
-                    XCheckTypedEvent(watch.display, watch.damageEvent + XDamageNotify, &initial)) {
-                }
-                XFlush(watch.display);
-            } else if (mapped && event.type == watch.damageEvent + XDamageNotify &&
-                       reinterpret_cast<XDamageNotifyEvent&>(event).drawable == mapped) {
-                return mapped;
-            }
-        }
-        if (poll(&descriptor, 1, 60000) <= 0)
-            return 0;
-    }
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -108,7 +49,7 @@ int main(int argc, char* argv[])
         kill(pid, SIGKILL);
         return 1;
     };
-    const Window first = NextFirstFrame(watch);
+    const Window first = NextWindow(watch, true);
     if (!first)
         return fail("no first window");
     // Without a window manager the window takes the focus only when it is given it.
@@ -117,14 +58,15 @@ int main(int argc, char* argv[])
     long before = 0;
     if (!atOnce) {
         usleep(500 * 1000); // the program settles: every start-up task has run
-        before = AnonymousKiB(pid);
+        before = StatusKiB(pid, "RssAnon");
     }
 
+    using Clock = std::chrono::steady_clock;
     const Clock::time_point pressed = Clock::now();
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    if (!NextFirstFrame(watch))
+    if (!NextWindow(watch, true))
         return fail("no window opened by the key");
     const double milliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
@@ -132,7 +74,7 @@ int main(int argc, char* argv[])
     long after = 0;
     if (!atOnce) {
         usleep(1000 * 1000);
-        after = AnonymousKiB(pid);
+        after = StatusKiB(pid, "RssAnon");
     }
     kill(pid, SIGTERM);
     int status = 0;

@@ -8,32 +8,14 @@
 // Usage: mapwait [--first-frame] PROGRAM [ARGUMENTS...]; prints "milliseconds peak-KiB
 // anonymous-KiB", or with --first-frame "milliseconds".
 
-#include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
+#include "xwait.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <poll.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-long StatusKiB(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -53,8 +35,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "mapwait: the X server has no DAMAGE extension\n");
         return 2;
     }
-    const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
+    const Watch watch{display, DefaultRootWindow(display), damageEvent};
+    XSelectInput(display, watch.root, SubstructureNotifyMask);
     XSync(display, False);
 
     using Clock = std::chrono::steady_clock;
@@ -64,40 +46,13 @@ int main(int argc, char* argv[])
         execvp(command[0], command);
         _exit(127);
     }
-
-    double milliseconds = -1;
-    pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
-    while (milliseconds < 0) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            const bool mapped = event.type == MapNotify && event.xmap.event == root &&
-                                !event.xmap.override_redirect;
-            if (mapped && firstFrame) {
-                // A new damage object reports the whole window at once; that report is
-                // dropped, and the next one is the program's own drawing. The program
-                // draws only once it has handled the Expose that the server sends with this
-                // map, far later than these requests take.
-                const Damage damage =
-                    XDamageCreate(display, event.xmap.window, XDamageReportNonEmpty);
-                XSync(display, False);
-                XDamageSubtract(display, damage, None, None);
-                XEvent initial;
-                while (XCheckTypedEvent(display, damageEvent + XDamageNotify, &initial)) {
-                }
-                XFlush(display);
-            } else if ((mapped && !firstFrame) || event.type == damageEvent + XDamageNotify) {
-                milliseconds =
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                break;
-            }
-        }
-        if (milliseconds < 0 && poll(&descriptor, 1, 60000) <= 0) {
-            std::fprintf(stderr, "mapwait: no window within 60 s\n");
-            kill(pid, SIGKILL);
-            return 1;
-        }
+    if (!NextWindow(watch, firstFrame)) {
+        std::fprintf(stderr, "mapwait: no window within 60 s\n");
+        kill(pid, SIGKILL);
+        return 1;
     }
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     long peak = 0, anonymous = 0;
     if (!firstFrame) {
