@@ -11,7 +11,7 @@ scripts/install-deps.sh libx11-dev libxdamage-dev libxtst-dev
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --target ascii-tablica bare_enter enterwait
 trials=${1:-98}
-program=$(realpath "${2:-build-bench/mainwindow/ascii-tablica}")
+program=$(realpath "${2:-build-bench/app/ascii-tablica}")
 name=${3:-ascii-tablica}
 home=$PWD/build-bench/bench-home
 mkdir -p "$home/runtime" && chmod 700 "$home/runtime"

@@ -38,7 +38,7 @@ mapwait = os.path.join(build, "bench", "mapwait")
 keywait = os.path.join(build, "bench", "keywait")
 windows = [("Info window (F1)", "F1"), ("character table (F2)", "F2")]
 programs = [
-    ("ascii-tablica", [os.path.join(build, "mainwindow", "ascii-tablica")]),
+    ("ascii-tablica", [os.path.join(build, "app", "ascii-tablica")]),
     ("bare Qt window", [os.path.join(build, "bench", "bare_qt")]),
     ("kcharselect", [shutil.which("kcharselect") or "kcharselect"]),
     ("gucharmap", [shutil.which("gucharmap") or "gucharmap"]),

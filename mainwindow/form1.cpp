@@ -4,6 +4,7 @@
 #include "announcement.h"
 #include "charactertip.h"
 #include "coercions.h"
+#include "fieldmenu.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
@@ -14,18 +15,18 @@
 #include "messages.h"
 #include "palette.h"
 #include "pictures.h"
+#include "placement.h"
 #include "typedkey.h"
+#include "windows.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -55,31 +56,6 @@ QString DisplayText(const std::string& text)
     return QString::fromStdString(text).replace(u"\r\n"_s, u"\n"_s);
 }
 
-// Shift+F10 opens a field's context menu as the Menu key does, at the text cursor.
-bool IsContextMenuKey(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
-}
-
-// Whether a menu may name a key for its command: one that usual keyboards have (F13 and above
-// are Sun keyboards' Undo, Copy and Paste keys) and that does what the item does. Under the
-// X11 keyboard scheme a line edit pastes the primary selection on Ctrl+Shift+Insert, not the
-// clipboard that the menu's Paste pastes.
-bool NameableKey(QKeySequence::StandardKey command, QKeyCombination keys)
-{
-    if (keys.key() >= Qt::Key_F13 && keys.key() <= Qt::Key_F35)
-        return false;
-    return command != QKeySequence::Paste ||
-           keys != (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Insert);
-}
-
-void OpenContextMenuAtCursor(QLineEdit* edit)
-{
-    const QPoint cursor = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, cursor, edit->mapToGlobal(cursor));
-    QCoreApplication::sendEvent(edit, &menu);
-}
-
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -95,8 +71,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
     // The fields' font, set before any child is made so that each field is made with it.
     // The fields hold code page 1250 text, which the font covers: no fallback fonts needed.
-    QFont fieldFont = NamedFont(u"Verdana"_s, fieldFontPoints, false);
-    fieldFont.setStyleStrategy(QFont::NoFontMerging);
+    const QFont fieldFont = FieldFont();
     setFont(fieldFont);
 
     const QColor darkBlue(0, 0, 192), green(0, 128, 0), red(255, 0, 0), purple(192, 0, 192);
@@ -188,12 +163,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     results_ = new Announcement(this);
 
     Text1->setFocus();
-}
-
-Form1::~Form1()
-{
-    // The table has nothing to drive without the main window.
-    delete table_;
 }
 
 QLineEdit* Form1::field(Field which) const
@@ -303,56 +272,6 @@ bool Form1::FilterCommit(Field which, QInputMethodEvent* event)
     return false;
 }
 
-bool Form1::LetsThrough(Field which, QKeyCombination keys)
-{
-    const QKeyEvent key(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
-    const TypedKey typed = TypedKeyOf(key);
-    if (typed.kind == TypedKey::Kind::NoCharacter)
-        return true;
-    if (typed.code == KeyCode::enter)
-        return false;
-    std::int16_t keyAscii = typed.code; // any code but Enter meets the filter alone
-    FieldKeyPress(which, *this, conversions_, keyAscii);
-    return keyAscii != 0;
-}
-
-void Form1::ShowFieldMenu(Field which, const QContextMenuEvent& event)
-{
-    // The character field keeps its standard menu. In the number fields the standard menu
-    // names each command's first shortcut, Ctrl+Z to Ctrl+A, which the number fields swallow:
-    // it shows the first one that the field lets through and that may be named instead
-    // (Ctrl+Insert for Copy, Shift+Insert for Paste), or none.
-    const QKeySequence::StandardKey commands[] = {QKeySequence::Undo,  QKeySequence::Redo,
-                                                  QKeySequence::Cut,   QKeySequence::Copy,
-                                                  QKeySequence::Paste, QKeySequence::SelectAll};
-    QMenu* menu = field(which)->createStandardContextMenu();
-    for (QAction* action : which == Field::Text1 ? QList<QAction*>() : menu->actions()) {
-        const qsizetype tab = action->text().indexOf(u'\t');
-        if (tab < 0)
-            continue;
-        const QString shown = action->text().mid(tab + 1);
-        for (const QKeySequence::StandardKey command : commands) {
-            if (QKeySequence(command).toString(QKeySequence::NativeText) != shown)
-                continue;
-            QString text = action->text().left(tab);
-            for (const QKeySequence& binding : QKeySequence::keyBindings(command)) {
-                if (binding.count() == 1 && NameableKey(command, binding[0]) &&
-                    LetsThrough(which, binding[0])) {
-                    text += u'\t' + binding.toString(QKeySequence::NativeText);
-                    break;
-                }
-            }
-            action->setText(text);
-            break;
-        }
-    }
-    // Every field's menu ends with the character table, F2 beside it.
-    menu->addSeparator();
-    menu->addAction(openTable_);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event.globalPos());
-}
-
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image1) {
@@ -367,13 +286,19 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     for (const Field which : {Field::Text1, Field::Text2, Field::Text3, Field::Text4}) {
         if (watched != field(which))
             continue;
+        QLineEdit* edit = field(which);
         if (event->type() == QEvent::KeyPress &&
             IsContextMenuKey(*static_cast<QKeyEvent*>(event))) {
-            OpenContextMenuAtCursor(field(which));
+            OpenContextMenuAt(edit,
+                              edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
             return true;
         }
         if (event->type() == QEvent::ContextMenu) {
-            ShowFieldMenu(which, *static_cast<QContextMenuEvent*>(event));
+            const auto letsThrough = [this, which](QKeyCombination keys) {
+                return LetsThrough(which, *this, conversions_, keys);
+            };
+            ShowFieldMenu(edit, static_cast<QContextMenuEvent*>(event)->globalPos(), openTable_,
+                          which == Field::Text1 ? KeyFilter() : letsThrough);
             return true;
         }
         if (event->type() == QEvent::KeyPress)
@@ -382,13 +307,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             return FilterCommit(which, static_cast<QInputMethodEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Form1::closeEvent(QCloseEvent* event)
-{
-    if (table_)
-        table_->close();
-    QWidget::closeEvent(event);
 }
 
 void Form1::paintEvent(QPaintEvent* event)
@@ -407,31 +325,25 @@ void Form1::paintEvent(QPaintEvent* event)
 
 void Form1::Image1Click()
 {
-    if (!info_) {
-        info_ = new Form2;
-        ShowCentred(info_);
-    } else {
-        info_->raise();
-        info_->activateWindow();
-    }
+    OpenOnce(
+        info_, [] { return new Form2; }, ShowCentred);
 }
 
 void Form1::OpenTable()
 {
-    if (table_) {
-        table_->raise();
-        table_->activateWindow();
-        return;
-    }
-    table_ = new Form3;
-    connect(table_, &Form3::codeChosen, this, &Form1::EnterCode);
-    connect(this, &Form1::codeShown, table_, &Form3::ShowCode);
-    if (const auto code = CodeInBroj())
-        table_->ShowCode(*code);
-    // The four fields stay in sight beside the table.
-    const QRect fields = Text1->geometry() | Text4->geometry();
-    table_->ShowBeside(this, QRect(mapToGlobal(fields.topLeft()), fields.size()));
-    table_->activateWindow();
+    OpenOnce(
+        table_, [] { return new Form3; },
+        [this](Form3* table) {
+            // The table has nothing to drive without the main window.
+            CloseWith(table, this);
+            connect(table, &Form3::codeChosen, this, &Form1::EnterCode);
+            connect(this, &Form1::codeShown, table, &Form3::ShowCode);
+            if (const auto code = CodeInBroj())
+                table->ShowCode(*code);
+            // The four fields stay in sight beside the table.
+            ShowBeside(table, this, Text1->geometry() | Text4->geometry());
+            table->activateWindow();
+        });
 }
 
 void Form1::EnterCode(int code)

@@ -9,7 +9,6 @@
 
 class Announcement;
 class QAction;
-class QContextMenuEvent;
 class QLabel;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -25,7 +24,6 @@ class Form1 : public QWidget, private FieldModel, private MessageSink {
 
 public:
     explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
 
     // Enters a code as typing it into Broj and pressing Enter there does: the same
     // conversions, the same boxes. The character table enters the codes chosen in it.
@@ -41,7 +39,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -55,9 +52,6 @@ private:
     bool DeliverKeyPress(Field field, std::int16_t& keyAscii, bool announce = true);
     bool FilterKey(Field field, QKeyEvent* event);
     bool FilterCommit(Field field, QInputMethodEvent* event);
-    // Whether a shortcut reaches the field rather than being swallowed by its filter.
-    bool LetsThrough(Field field, QKeyCombination keys);
-    void ShowFieldMenu(Field field, const QContextMenuEvent& event);
     void Image1Click();
     // Opens the character table, or brings it to the front.
     void OpenTable();

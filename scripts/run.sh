@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --target ascii-tablica
-exec build/mainwindow/ascii-tablica "$@"
+exec build/app/ascii-tablica "$@"

@@ -19,17 +19,6 @@ namespace {
 constexpr int padding = 3;
 // Between a character and its code, so that descenders and the low line stay clear of it.
 constexpr int gap = 2;
-// The size of the main window's fields: its face is loaded already when the table opens.
-constexpr qreal characterPoints = 15.75;
-
-QFont Face(qreal points)
-{
-    // The code page's characters are all in the face: no fallback font is searched.
-    QFont font = NamedFont(u"Verdana"_s, points, false);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 double Luminance(const QColor& colour)
 {
     const auto linear = [](double channel) {
@@ -89,8 +78,10 @@ QList<qreal> DesignAdvances(const QRawFont& face, const QList<quint32>& glyphs)
 } // namespace
 
 CharacterDelegate::CharacterDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), character_(Face(characterPoints)), code_(Face(7.5)),
-      mark_(Face(7.5)), characterFace_(QRawFont::fromFont(character_)),
+    // The characters as large as in the main window's fields, whose face is loaded already
+    // when the table opens.
+    : QStyledItemDelegate(parent), character_(FieldFont()), code_(FieldFont(7.5)),
+      mark_(FieldFont(7.5)), characterFace_(QRawFont::fromFont(character_)),
       codeFace_(QRawFont::fromFont(code_))
 {
     const auto glyphsOf = [](const QRawFont& face, const QString& text) {

@@ -1,14 +1,15 @@
 #include "charactergrid.h"
 
 #include "charactermodel.h"
-#include "codepage1250.h"
 #include "codetable.h"
+#include "typedkey.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 CharacterGrid::CharacterGrid(QWidget* parent) : QTableView(parent)
 {
@@ -30,34 +31,39 @@ QSize CharacterGrid::sizeHint() const
 
 void CharacterGrid::ShowCurrent(const QModelIndex& index)
 {
-    showing_ = true;
+    if (index == currentIndex())
+        return;
+    // What the program shows is not the user's choice: no chosen() for it.
+    const QSignalBlocker quiet(this);
     if (index.isValid())
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     else
         selectionModel()->clear();
-    showing_ = false;
 }
 
 void CharacterGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (showing_ || !current.isValid())
-        return;
-    moved_ = true;
-    emit chosen(current);
+    if (current.isValid())
+        emit chosen(current);
 }
 
-bool CharacterGrid::Type(char32_t character)
+void CharacterGrid::Choose(const QModelIndex& index)
 {
-    const auto code = CodeOf1250(character);
-    const QModelIndex index =
-        code ? static_cast<const CharacterModel*>(model())->indexOf(*code) : QModelIndex();
+    if (index == currentIndex())
+        emit chosen(index); // chosen again: the main window may show another value now
+    else
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+bool CharacterGrid::Type(const TypedKey& typed)
+{
+    const QModelIndex index = typed.kind == TypedKey::Kind::Character
+                                  ? static_cast<const CharacterModel*>(model())->indexOf(typed.code)
+                                  : QModelIndex();
     if (!index.isValid())
         return false;
-    moved_ = false;
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    if (!moved_) // typed where it already stood: chosen again, as a click on it is
-        emit chosen(index);
+    Choose(index);
     return true;
 }
 
@@ -67,35 +73,30 @@ void CharacterGrid::keyPressEvent(QKeyEvent* event)
         emit copyRequested();
         return;
     }
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-        const QPoint at = visualRect(currentIndex()).center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
-        contextMenuEvent(&menu);
+    if (IsContextMenuKey(*event)) {
+        OpenContextMenuAt(viewport(), visualRect(currentIndex()).center());
         return;
     }
     if (event->key() == Qt::Key_Escape) {
         event->ignore(); // the window's to close
         return;
     }
-    // A key that types a character (not a Ctrl chord, not an editing key's control code).
-    const QList<uint> text = event->text().toUcs4();
-    const bool chord =
-        (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
-    if (!chord && !text.isEmpty() && text.front() >= 0x20 && text.front() != 0x7F) {
-        if (!Type(text.front()))
-            emit characterRefused();
-        return;
-    }
-    QTableView::keyPressEvent(event);
+    // Enter, Backspace and the Ctrl chords act as the view's keys, as do keys that type
+    // nothing; the rest type a character, or are refused.
+    const TypedKey typed = TypedKeyOf(*event);
+    if (typed.kind == TypedKey::Kind::NoCharacter || typed.kind == TypedKey::Kind::ControlKey)
+        QTableView::keyPressEvent(event);
+    else if (!Type(typed))
+        emit characterRefused();
 }
 
 void CharacterGrid::inputMethodEvent(QInputMethodEvent* event)
 {
     // Composed characters (dead keys, compose): the last one that the code page has is
-    // taken; any other is refused.
+    // chosen; any other is refused.
     bool refused = false;
     for (const char32_t character : event->commitString().toUcs4())
-        refused |= !Type(character);
+        refused |= !Type(TypedCharacter(character));
     if (refused)
         emit characterRefused();
     event->accept();
@@ -103,11 +104,11 @@ void CharacterGrid::inputMethodEvent(QInputMethodEvent* event)
 
 void CharacterGrid::mousePressEvent(QMouseEvent* event)
 {
-    moved_ = false;
+    const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(event);
-    // A click on the current cell chooses it again: the main window may show another value.
+    // A click on the current cell chooses it again, as typing its character does.
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!moved_ && index.isValid() && index == currentIndex())
+    if (index.isValid() && index == before && index == currentIndex())
         emit chosen(index);
 }
 
@@ -116,11 +117,10 @@ void CharacterGrid::focusInEvent(QFocusEvent* event)
     // An item view makes its first cell current when it gets the focus without one: here no
     // cell is current until the main window shows a code or the user chooses one.
     const bool hadCurrent = currentIndex().isValid();
-    showing_ = true;
+    const QSignalBlocker quiet(this);
     QTableView::focusInEvent(event);
     if (!hadCurrent && currentIndex().isValid())
         selectionModel()->clear();
-    showing_ = false;
 }
 
 void CharacterGrid::contextMenuEvent(QContextMenuEvent* event)

@@ -2,12 +2,16 @@
 
 #include <QTableView>
 
+struct TypedKey;
+
 // The view of the character table. Its current cell is the code shown: a click, the
-// navigation keys or a typed character move it, and each move the user makes is reported as
-// chosen; a cell made current by ShowCurrent is not. Left and Right run on across the row
-// ends, from one code to the next. A typed character of the code page moves to its cell;
-// any other is refused. Ctrl+C asks for the character to be copied; the context menu
-// (right click, the Menu key, Shift+F10) is asked for at the pointer or the current cell.
+// navigation keys or a typed character move it, and each cell the user moves to, clicks or
+// types is reported as chosen, also when it is the current one already; a cell made current
+// by ShowCurrent is not. Left and Right run on across the row ends, from one code to the
+// next. Keys are read as the main window's fields read them: a typed character of the code
+// page moves to its cell; any other is refused. Ctrl+C asks for the character to be copied;
+// the context menu (right click, the Menu key, Shift+F10) is asked for at the pointer or the
+// current cell.
 class CharacterGrid : public QTableView {
     Q_OBJECT
 
@@ -18,7 +22,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // Makes a cell current (or none, for an invalid index) without reporting it as chosen.
+    // Makes a cell current (or none, for an invalid index) without reporting it as chosen;
+    // showing the current cell again changes nothing.
     void ShowCurrent(const QModelIndex& index);
 
 signals:
@@ -37,9 +42,8 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    // A typed character: true where the code page has it and its cell became current.
-    bool Type(char32_t character);
-
-    bool showing_ = false;
-    bool moved_ = false;
+    // Makes a cell current as the user's choice: chosen, whether or not it was current.
+    void Choose(const QModelIndex& index);
+    // A typed character: true where the code page has it and its cell was chosen.
+    bool Type(const TypedKey& typed);
 };

@@ -8,7 +8,6 @@
 #include "fonts.h"
 #include "layout.h"
 #include "pictures.h"
-#include "placement.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,38 +15,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
 using CodeTable::CopyAs;
-
-// The window's frame margins as its window manager draws them; where it has no frame yet,
-// those of the main window, which the same window manager framed.
-QMargins FrameMargins(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry(), inside = window->geometry();
-    return {inside.left() - frame.left(), inside.top() - frame.top(),
-            frame.right() - inside.right(), frame.bottom() - inside.bottom()};
-}
-
-void Place(QWidget* window, const QWidget* mainWindow, const QRect& keepClear)
-{
-    const QScreen* screen =
-        mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
-    QMargins margins = FrameMargins(window);
-    if (margins.isNull())
-        margins = FrameMargins(mainWindow);
-    const QSize frame = window->size().grownBy(margins);
-    const QRect place =
-        PlaceBeside(mainWindow->frameGeometry(), keepClear, frame, screen->availableGeometry());
-    window->move(place.topLeft());
-}
-
-} // namespace
 
 Form3::Form3(QWidget* parent) : QWidget(parent)
 {
@@ -124,22 +96,6 @@ int Form3::CurrentCode() const
     return CharacterModel::codeOf(grid_->currentIndex());
 }
 
-void Form3::ShowBeside(const QWidget* mainWindow, const QRect& keepClear)
-{
-    adjustSize();
-    mainWindow_ = mainWindow;
-    keepClear_ = keepClear;
-    ShowPlaced(this, [this] { PlaceBesideMainWindow(); });
-}
-
-void Form3::PlaceBesideMainWindow()
-{
-    if (!mainWindow_)
-        return;
-    Place(this, mainWindow_, keepClear_);
-    placedAt_ = pos();
-}
-
 void Form3::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -147,13 +103,6 @@ void Form3::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void Form3::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (isVisible() && pos() == placedAt_)
-        PlaceBesideMainWindow();
 }
 
 void Form3::ShowDetails()

@@ -2,7 +2,6 @@
 
 #include "codetable.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class CharacterGrid;
@@ -25,10 +24,6 @@ public:
     // The current cell's code, or -1 while no cell is current.
     int CurrentCode() const;
 
-    // Shows the window beside the main window (its frame included), keepClear (the main
-    // window's fields, in global coordinates) left uncovered where the screen allows.
-    void ShowBeside(const QWidget* mainWindow, const QRect& keepClear);
-
 signals:
     void codeChosen(int code);
     // A typed character that the code page lacks: answered with QApplication::beep().
@@ -36,21 +31,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Copy(CodeTable::CopyAs what);
     void ShowMenu(const QPoint& globalPosition);
     void ShowDetails();
-    // Places the window beside the main window, while there is one.
-    void PlaceBesideMainWindow();
 
     CharacterModel* model_;
     CharacterGrid* grid_;
     QLabel* details_;
-    // Where the window was placed beside the main window, and what it keeps clear: a window
-    // that grows where it was placed (its fonts settled after it was shown) is placed again.
-    QPointer<const QWidget> mainWindow_;
-    QRect keepClear_;
-    QPoint placedAt_;
 };

@@ -3,7 +3,7 @@
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
-#include "layout.h"
+#include "placement.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "garbage.h"
 #include "headlessform.h"
 #include "keyhandlers.h"
-#include "layout.h"
+#include "placement.h"
 #include "testsupport.h"
 
 #include <QAction>

@@ -157,3 +157,10 @@ QFont NamedFont(const QString& family, qreal points, bool bold)
 }
 
 #endif
+
+QFont FieldFont(qreal points)
+{
+    QFont font = NamedFont(u"Verdana"_s, points, false);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fieldmodel.h"
+
 #include <QFont>
 #include <QString>
 
@@ -20,3 +22,8 @@ QString StandInFor(const QString& family);
 
 // The stand-in of the named family at that size and weight.
 QFont NamedFont(const QString& family, qreal points, bool bold);
+
+// The fields' face, Verdana's stand-in, at the fields' size unless told another: it covers
+// code page 1250 whole, so no fallback font is ever searched for it. The character table
+// draws its characters and codes in it too.
+QFont FieldFont(qreal points = fieldFontPoints);

@@ -2,7 +2,6 @@
 
 #include <QRect>
 #include <QSize>
-#include <functional>
 
 class QWidget;
 
@@ -19,14 +18,6 @@ constexpr QSize FromTwips(QSize twips)
 {
     return {twips.width() / twipsPerPixel, twips.height() / twipsPerPixel};
 }
-
-// Shows a top-level window where place puts it, its window manager's frame included: place
-// runs before the window is shown, and once more when the window manager's frame appears.
-void ShowPlaced(QWidget* window, const std::function<void()>& place);
-
-// Shows a top-level window in the middle of the available area of the screen it opens on,
-// its window manager's frame included.
-void ShowCentred(QWidget* window);
 
 // Asks the window manager for a frame without a maximise button: a window of fixed size
 // cannot be maximised. Its other buttons stay.

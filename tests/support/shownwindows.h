@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form1.h"
-#include "layout.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QTest>

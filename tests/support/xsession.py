@@ -4,7 +4,7 @@ Every script imports this module plainly (`import xsession`); CTest puts this fo
 PYTHONPATH. By hand:
 
     PYTHONPATH=tests/support /usr/bin/python3 tests/e2e/e2e_desktop.py \
-        build-dev/mainwindow/ascii-tablica
+        build-dev/app/ascii-tablica
 
 What it holds:
 - `wait_for(what, probe)` waits until probe() gives something true and gives it back, or

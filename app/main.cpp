@@ -1,7 +1,7 @@
 #include "accessibility.h"
 #include "fonts.h"
 #include "form1.h"
-#include "layout.h"
+#include "placement.h"
 #include "sessionbus.h"
 #include "translation.h"
 

@@ -3,7 +3,10 @@
 #include "codepage1250.h"
 #include "keycodes.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -49,4 +52,15 @@ TypedKey TypedKeyOf(const QKeyEvent& event)
     if (text.isEmpty() || IsEditingKeyText(text.front()))
         return {};
     return TypedCharacter(text.front());
+}
+
+bool IsContextMenuKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
+}
+
+void OpenContextMenuAt(QWidget* widget, const QPoint& at)
+{
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &menu);
 }

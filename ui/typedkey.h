@@ -4,6 +4,11 @@
 #include <optional>
 
 class QKeyEvent;
+class QPoint;
+class QWidget;
+
+// How the fields and the character table read a key press: what it types, and whether it asks
+// for a context menu.
 
 // What a key event types, as the key handlers see it: the code of a key that types a control
 // code (Enter, Backspace, Escape, Ctrl with a letter), a character's code page 1250 code, a
@@ -26,3 +31,10 @@ TypedKey TypedKeyOf(const QKeyEvent& event);
 
 // One character as typed: its code page 1250 code, or that the code page lacks it.
 TypedKey TypedCharacter(char32_t character);
+
+// Shift+F10, which opens a context menu as the Menu key does.
+bool IsContextMenuKey(const QKeyEvent& event);
+
+// Opens the context menu of a widget as the Menu key does, at a point of the widget (the text
+// cursor, the current cell).
+void OpenContextMenuAt(QWidget* widget, const QPoint& at);

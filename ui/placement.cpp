@@ -1,0 +1,164 @@
+#include "placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <functional>
+
+namespace {
+
+// The margins of a window's frame as its window manager draws them; none before it has one.
+QMargins FrameMargins(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+const QScreen* ScreenOf(const QWidget* window)
+{
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+// Keeps a top-level window where place puts its frame's top-left corner.
+class Placer : public QObject {
+public:
+    Placer(QWidget* window, std::function<QPoint()> place)
+        : QObject(window), window_(window), place_(std::move(place))
+    {
+        window->installEventFilter(this);
+    }
+
+    void Place()
+    {
+        window_->move(place_());
+        placedAt_ = window_->pos();
+    }
+
+    // A window manager frames a window only once it is shown, so it was placed without its
+    // frame; when the frame appears (the window moves into it), it is placed again.
+    void WatchForFrame()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (!handle || !FrameMargins(window_).isNull())
+            return;
+        auto* watch = new QObject(this);
+        const auto framed = [this, watch] {
+            if (FrameMargins(window_).isNull())
+                return;
+            delete watch; // once
+            Place();
+        };
+        connect(handle, &QWindow::xChanged, watch, framed);
+        connect(handle, &QWindow::yChanged, watch, framed);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window that grows where it was placed (its fonts settled after it was shown) is
+        // placed again; one that the user has moved stays where the user put it.
+        if (watched == window_ && event->type() == QEvent::Resize && window_->isVisible() &&
+            window_->pos() == placedAt_)
+            Place();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<QPoint()> place_;
+    QPoint placedAt_;
+};
+
+void ShowPlaced(QWidget* window, std::function<QPoint()> place)
+{
+#ifdef Q_OS_WIN
+    // Windows knows a window's frame as soon as its native window exists: placed framed.
+    window->winId();
+#endif
+    auto* placer = new Placer(window, std::move(place));
+    placer->Place();
+    window->show();
+    placer->WatchForFrame();
+}
+
+// The same rectangle moved the least into the work area; one larger than the work area
+// starts at its top-left corner.
+QRect Inside(QRect place, const QRect& area)
+{
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
+    place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() - place.height() + 1)));
+    return place;
+}
+
+long long Overlap(const QRect& a, const QRect& b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+}
+
+} // namespace
+
+QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
+                  const QRect& workArea)
+{
+    // Beside the main window, its top edge level with the main window's (moved up or down
+    // only as far as the work area needs); below it, its left edge level.
+    const std::array<QRect, 3> sides = {
+        QRect(QPoint(mainFrame.right() + 1, mainFrame.top()), frame),
+        QRect(QPoint(mainFrame.left() - frame.width(), mainFrame.top()), frame),
+        QRect(QPoint(mainFrame.left(), mainFrame.bottom() + 1), frame),
+    };
+    // A side fits when the window lies wholly in the work area once moved along that side.
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const QRect moved = Inside(sides[i], workArea);
+        const bool alongSide =
+            i < 2 ? moved.left() == sides[i].left() : moved.top() == sides[i].top();
+        if (alongSide && workArea.contains(moved) && !moved.intersects(mainFrame))
+            return moved;
+    }
+    // No side has room: the nearest place inside the work area that leaves the fields clear,
+    // or covers the least of them.
+    QRect best;
+    long long least = -1;
+    for (const QRect& side : sides) {
+        const QRect moved = Inside(side, workArea);
+        const long long covered = Overlap(moved, keepClear);
+        if (least < 0 || covered < least) {
+            best = moved;
+            least = covered;
+        }
+    }
+    return best;
+}
+
+void ShowCentred(QWidget* window)
+{
+    ShowPlaced(window, [window] {
+        QRect frame = window->geometry().marginsAdded(FrameMargins(window));
+        frame.moveCenter(ScreenOf(window)->availableGeometry().center());
+        return frame.topLeft();
+    });
+}
+
+void ShowBeside(QWidget* window, const QWidget* other, const QRect& keepClear)
+{
+    window->adjustSize();
+    ShowPlaced(window, [window, other = QPointer<const QWidget>(other), keepClear] {
+        if (!other)
+            return window->pos();
+        // Before the window has a frame of its own, the other window's frame stands in: the
+        // same window manager draws both.
+        QMargins margins = FrameMargins(window);
+        if (margins.isNull())
+            margins = FrameMargins(other);
+        const QRect clear(other->mapToGlobal(keepClear.topLeft()), keepClear.size());
+        return PlaceBeside(other->geometry().marginsAdded(FrameMargins(other)), clear,
+                           window->size().grownBy(margins), ScreenOf(other)->availableGeometry())
+            .topLeft();
+    });
+}
