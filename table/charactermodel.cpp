@@ -2,6 +2,8 @@
 
 #include "codetable.h"
 
+#include <algorithm>
+
 namespace {
 
 QString Text(const std::string& text)
@@ -51,6 +53,12 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
         return CodeTable::IsMark(code);
     case UndefinedRole:
         return CodeTable::IsUndefined(code);
+    case MatchRole:
+        if (!searching_)
+            return QVariant::fromValue(Match::NoSearch);
+        return QVariant::fromValue(std::binary_search(matches_.begin(), matches_.end(), code)
+                                       ? Match::Found
+                                       : Match::NotFound);
     default:
         return {};
     }
@@ -71,6 +79,13 @@ QVariant CharacterModel::headerData(int section, Qt::Orientation orientation, in
     default:
         return {};
     }
+}
+
+void CharacterModel::SetMatches(const std::vector<int>* codes)
+{
+    searching_ = codes != nullptr;
+    matches_ = codes ? *codes : std::vector<int>();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {MatchRole});
 }
 
 QModelIndex CharacterModel::indexOf(int code) const

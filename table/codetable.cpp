@@ -113,6 +113,46 @@ std::string Details(int code, bool altCode)
     return details;
 }
 
+std::string Names(int code)
+{
+    if (IsUndefined(code))
+        return "nedefiniran\nKodna stranica Windows-1250 ne definira ovaj kod.";
+    return ShownCharacter(CharacterOf(code));
+}
+
+std::vector<std::string> Notes(int)
+{
+    return {};
+}
+
+std::vector<int> SeeAlso(int)
+{
+    return {};
+}
+
+std::vector<Notation> Notations(int code)
+{
+    std::vector<Notation> notations = {{"Broj", std::to_string(code)},
+                                       {"Binarni zapis", Dec2Bin(code)},
+                                       {"Kraći zapis", Dec2Hex(code)}};
+    if (IsUndefined(code))
+        return notations;
+    const char32_t character = CharacterOf(code);
+    notations.push_back({"Unicode", CodePointText(character)});
+    return notations;
+}
+
+Found Search(const std::string& query)
+{
+    Found found;
+    for (int code = firstCode; code <= lastCode; ++code) {
+        if (!IsUndefined(code) &&
+            (query == EncodeUtf8(CharacterOf(code)) || query == std::to_string(code)))
+            found.codes.push_back(code);
+    }
+    return found;
+}
+
 std::optional<std::string> CopyText(int code, CopyAs what)
 {
     if (!InTable(code))

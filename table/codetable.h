@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The character table: the codes 32 to 255 of code page 1250 in 14 rows of 16, row r and
 // column c holding the code 32 + 16 r + c, and the texts that a cell, the details line and
@@ -48,6 +49,31 @@ std::string AccessibleName(int code);
 // "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D", and
 // with altCode (Windows) also ", Alt+0232", the Alt code that types the character there.
 std::string Details(int code, bool altCode);
+
+// A code's names: its Croatian name, then its Unicode name on a line of its own; for an
+// undefined code, that the code page leaves it undefined.
+std::string Names(int code);
+// Notes on the character, and the codes of the characters of the code page that it is told
+// apart from.
+std::vector<std::string> Notes(int code);
+std::vector<int> SeeAlso(int code);
+
+// One notation of a code in the details: its name ("UTF-8") and the text ("C4 8D").
+struct Notation {
+    std::string label;
+    std::string text;
+};
+// The notations of a code in the order the details list them; an undefined code has those
+// of its number alone.
+std::vector<Notation> Notations(int code);
+
+// What a search finds: the codes whose character matches the query, in ascending order, and
+// where none does but the query is a well-known garbling of a character, how it came about.
+struct Found {
+    std::vector<int> codes;
+    std::string garbled;
+};
+Found Search(const std::string& query);
 
 enum class CopyAs { Character, Decimal, Binary, Hexadecimal, CodePoint };
 // The text that a copy command puts on the clipboard, or nothing where there is none: an

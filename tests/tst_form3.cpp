@@ -1,5 +1,6 @@
 #include "accessibility.h"
 #include "boxwatcher.h"
+#include "codetable.h"
 #include "colourschemes.h"
 #include "fonts.h"
 #include "form1.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -54,6 +56,17 @@ void Type(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
                             QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1),
                             Qt::NoModifier);
+}
+
+// The texts of the details' notation lines that show.
+QStringList VisibleLines(const QWidget* table)
+{
+    QStringList lines;
+    for (const QPushButton* line : table->findChildren<QPushButton*>(u"line"_s)) {
+        if (line->isVisibleTo(table))
+            lines << line->text();
+    }
+    return lines;
 }
 
 QStringList Fields(const QWidget* form)
@@ -119,7 +132,7 @@ private slots:
     void enterInTheMainWindowMovesTheCurrentCell();
     void openingShowsTheMainWindowsCode_data();
     void openingShowsTheMainWindowsCode();
-    void detailsLine();
+    void detailsPanel();
     void copyCommands_data();
     void copyCommands();
     void contextMenuOpensAtTheCurrentCell_data();
@@ -518,27 +531,44 @@ void TestForm3::openingShowsTheMainWindowsCode()
     QCOMPARE(table->CurrentCode(), current);
     QCOMPARE(field(2)->text(), broj);
     QCOMPARE(field(1)->text(), QString()); // nothing was chosen
-    auto* details = table->findChild<QLabel*>(u"details"_s);
-    QCOMPARE(details->text(), current < 0 ? u"Odaberite znak u tablici."_s
-                                          : Cell(table, current).data(Qt::ToolTipRole).toString());
+    // The details show the current cell, or ask for one.
+    auto* names = table->findChild<QLabel*>(u"names"_s);
+    QVERIFY(names);
+    if (current < 0) {
+        QCOMPARE(names->text(), u"Odaberite znak u tablici."_s);
+        QVERIFY(VisibleLines(table).isEmpty());
+    } else {
+        QCOMPARE(VisibleLines(table).value(0), u"Broj: %1"_s.arg(current));
+    }
 }
 
-void TestForm3::detailsLine()
+void TestForm3::detailsPanel()
 {
     Form3* table = Open();
     QVERIFY(table);
-    auto* details = table->findChild<QLabel*>(u"details"_s);
-    QVERIFY(details);
+    auto* panel = table->findChild<QWidget*>(u"details"_s);
+    QVERIFY(panel);
+    const QSize size = table->size();
     for (const int code : {232, 32, 129, 255}) {
         Click(table, code);
-        QCOMPARE(details->text(), Cell(table, code).data(Qt::ToolTipRole).toString());
-        // Fully shown: the line's text fits its label.
-        QVERIFY(details->heightForWidth(details->width()) <= details->height());
+        // A line for each notation of the code, in order, each whole inside the panel.
+        QStringList expected;
+        for (const CodeTable::Notation& notation : CodeTable::Notations(code))
+            expected << QString::fromStdString(notation.label + ": " + notation.text);
+        QCOMPARE(VisibleLines(table), expected);
+        for (QPushButton* line : panel->findChildren<QPushButton*>(u"line"_s)) {
+            if (!line->isVisible())
+                continue;
+            QVERIFY2(panel->rect().contains(line->geometry()), qPrintable(line->text()));
+            QVERIFY2(line->sizeHint().width() <= line->width(), qPrintable(line->text()));
+            // Screen readers read each line as a button named by its notation and text.
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(line);
+            QCOMPARE(read->role(), QAccessible::Button);
+            QCOMPARE(read->text(QAccessible::Name), line->text().replace(u": "_s, u" "_s));
+        }
+        // The window keeps its size whatever the current cell shows.
+        QCOMPARE(table->size(), size);
     }
-    // Screen readers read it as the label it is.
-    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(details);
-    QCOMPARE(label->role(), QAccessible::StaticText);
-    QCOMPARE(label->text(QAccessible::Name), details->text());
 }
 
 void TestForm3::copyCommands_data()
@@ -580,7 +610,7 @@ void TestForm3::copyCommands()
         QVERIFY(menu);
         QAction* found = nullptr;
         for (QAction* action : menu->actions()) {
-            if (action->text() == command)
+            if (action->text().remove(u'&') == command)
                 found = action;
         }
         QVERIFY2(found, qPrintable(command));
@@ -623,7 +653,7 @@ void TestForm3::contextMenuOpensAtTheCurrentCell()
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QCOMPARE(menu->pos(), centre);
-    QCOMPARE(menu->actions().size(), 5);
+    QCOMPARE(menu->actions().size(), 7); // five copy commands, a separator, collecting
     QCOMPARE(menu->actions().front()->shortcut(), QKeySequence(QKeySequence::Copy));
     menu->close();
     QCOMPARE(table->CurrentCode(), 200);
@@ -810,7 +840,7 @@ void TestForm3::textsKeepTheirContrast()
                                   : QRect(0, start, header->width(), size);
         drawn = header->viewport()->grab(section.adjusted(2, 2, -2, -2)).toImage();
     } else {
-        drawn = table->findChild<QLabel*>(u"details"_s)->grab().toImage();
+        drawn = table->findChild<QPushButton*>(u"line"_s)->grab().toImage();
     }
     QColor ink, ground;
     const double contrast = InkContrast(drawn, &ink, &ground);
