@@ -11,7 +11,7 @@
 namespace Characters::Data {
 
 struct Text {
-    std::uint32_t offset;
+    std::uint16_t offset;
     std::uint16_t length;
 };
 

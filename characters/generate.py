@@ -249,6 +249,8 @@ class Pool:
         return f"{{{self.offsets[raw]}, {len(raw)}}}"
 
     def literal(self):
+        if len(self.data) > 0xFFFF:
+            sys.exit("generate.py: the texts outgrow the 16-bit offsets of characterdata.h")
         lines, line = [], ""
         for byte in self.data:
             char = chr(byte)

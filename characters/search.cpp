@@ -130,19 +130,26 @@ std::optional<std::string> HexBytes(std::string_view text)
     return bytes;
 }
 
-// Escaped bytes: "\xC4\x8D", "\304\215", "%C4%8D".
+// Escaped bytes as C writes them: "\xC4\x8D", "\304\215", "\\", "\"", "\'"; and as a URL
+// does: "%C4%8D".
 std::optional<std::string> EscapedBytes(std::string_view text)
 {
     std::string bytes;
     while (!text.empty()) {
         std::size_t length = 0;
         int base = 16;
-        if (Consume(text, "\\x")) {
+        if (Consume(text, "%")) {
+            length = text.size() >= 2 && IsHexDigit(text[0]) && IsHexDigit(text[1]) ? 2 : 0;
+        } else if (!Consume(text, "\\")) {
+            return std::nullopt;
+        } else if (!text.empty() && (text[0] == '\\' || text[0] == '"' || text[0] == '\'')) {
+            bytes += text[0];
+            text.remove_prefix(1);
+            continue;
+        } else if (Consume(text, "x")) {
             while (length < 2 && length < text.size() && IsHexDigit(text[length]))
                 ++length;
-        } else if (Consume(text, "%")) {
-            length = text.size() >= 2 && IsHexDigit(text[0]) && IsHexDigit(text[1]) ? 2 : 0;
-        } else if (Consume(text, "\\")) {
+        } else {
             base = 8;
             while (length < 3 && length < text.size() && text[length] >= '0' && text[length] <= '7')
                 ++length;

@@ -17,7 +17,8 @@ namespace Characters {
 //   "010D" or "0x010D"); an HTML entity name ("&ccaron;", the semicolon optional, letter case
 //   as HTML has it);
 //   its UTF-8 bytes ("C4 8D", "C48D", "0xC4 0x8D", "\xC4\x8D", "\304\215", "%C4%8D"); a single
-//   escaped byte ("\350", "%E8") is a code of code page 1250;
+//   escaped byte ("\350", "%E8") is a code of code page 1250; C's "\\", "\"" and "\'" are
+//   the backslash, the quotation mark and the apostrophe;
 //   its codes in ISO-8859-2 and code page 852 are not searched;
 // - is a garbling of it (see Garblings: "è", "ÄŤ");
 // - otherwise, unless it is only digits: folded (letter case and diacritics dropped, "đ" as

@@ -222,6 +222,9 @@ void TestCharacters::search_data()
     row("UTF-8 hexadecimal escapes", "\\xC4\\x8D", {232});
     row("one escaped byte of code page 1250", "\\350", {232});
     row("URL %C4%8D", "%C4%8D", {232});
+    row("URL %E8, a code of code page 1250", "%E8", {232});
+    row("C escape of the backslash", "\\\\", {92});
+    row("C escape of the quotation mark", "\\\"", {34});
     row("escape \\u010D", "\\u010D", {232});
     row("escape \\U0000010D", "\\U0000010D", {232});
     row("decimal entity", "&#269;", {232});
