@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev clang-format clang libclang-rt-14-dev
+    # the character tables, generated from the Unicode Character Database and CLDR, and their
+    # Python test
+    python3 unicode-data unicode-cldr-core python3-pytest
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # Qt's own texts in Croatian

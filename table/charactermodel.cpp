@@ -41,6 +41,7 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Text(CodeTable::CellText(code));
     case Qt::ToolTipRole:
+        return Text(CodeTable::Details(code, altCodes) + "\n" + CodeTable::NamesLine(code));
     case Qt::AccessibleDescriptionRole:
         return Text(CodeTable::Details(code, altCodes));
     case Qt::AccessibleTextRole:

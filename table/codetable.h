@@ -53,6 +53,8 @@ std::string Details(int code, bool altCode);
 // A code's names: its Croatian name, then its Unicode name on a line of its own; for an
 // undefined code, that the code page leaves it undefined.
 std::string Names(int code);
+// The same on one line: "malo slovo c s kvačicom (LATIN SMALL LETTER C WITH CARON)".
+std::string NamesLine(int code);
 // Notes on the character, and the codes of the characters of the code page that it is told
 // apart from.
 std::vector<std::string> Notes(int code);

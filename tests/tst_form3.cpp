@@ -339,7 +339,7 @@ void TestForm3::grid()
 #endif
     QCOMPARE(Cell(table, 232).data(Qt::ToolTipRole).toString(),
              u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s +
-                 altCode);
+                 altCode + u"\nmalo slovo c s kvačicom (LATIN SMALL LETTER C WITH CARON)"_s);
     QVERIFY(Cell(table, 129).data(Qt::ToolTipRole).toString().contains(u"ne definira"_s));
     // Every cell is as wide and as high as every other, and shows its code beneath.
     QTableView* grid = Grid(table);
@@ -738,7 +738,11 @@ void TestForm3::screenReadersSeeATable()
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), name);
     QCOMPARE(cell->text(QAccessible::Description),
-             Cell(table, code).data(Qt::ToolTipRole).toString());
+             Cell(table, code).data(Qt::AccessibleDescriptionRole).toString());
+    QVERIFY(Cell(table, code)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .startsWith(cell->text(QAccessible::Description)));
     QAccessibleTableCellInterface* place = cell->tableCellInterface();
     QVERIFY(place);
     // Qt 6.4's table cells make a new header interface at each request and keep none of
