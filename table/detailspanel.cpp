@@ -36,7 +36,8 @@ public:
     {
         label_ = label;
         text_ = text;
-        setText(label + u": "_s + text);
+        // An ampersand in the text (the entities) is no access key.
+        setText(label + u": "_s + QString(text).replace(u'&', u"&&"_s));
         setAccessibleName(label + u' ' + text);
         setToolTip(u"Kopiraj "_s + label + u" (klik)"_s);
     }
@@ -68,6 +69,7 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     names_ = new QLabel(this);
     names_->setObjectName(u"names"_s);
     names_->setWordWrap(true);
+    names_->setTextFormat(Qt::RichText);
     names_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     notes_ = new QLabel(this);
     notes_->setObjectName(u"notes"_s);
@@ -126,9 +128,7 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     QFont text = font();
     text.setPointSizeF(textPoints);
     setFont(text);
-    QFont bold = text;
-    bold.setBold(true);
-    names_->setFont(bold);
+
 }
 
 void DetailsPanel::Show(int code)
@@ -149,7 +149,9 @@ void DetailsPanel::Show(int code)
         return;
     }
     character_->setText(Text(CodeTable::CellText(code)));
-    names_->setText(Text(CodeTable::Names(code)));
+    const QStringList names = Text(CodeTable::Names(code)).split(u'\n');
+    names_->setText(u"<b>"_s + names.value(0).toHtmlEscaped() + u"</b><br>"_s +
+                    names.value(1).toHtmlEscaped());
     QStringList notes;
     for (const std::string& note : CodeTable::Notes(code))
         notes.append(Text(note).toHtmlEscaped());

@@ -51,6 +51,18 @@ qreal DesktopPoints()
     return std::max<qreal>(9, QApplication::font().pointSizeF());
 }
 
+// "1 znak", "3 znaka", "12 znakova": Croatian counts take the singular after 1 (but not 11),
+// the paucal after 2 to 4 (but not 12 to 14).
+QString CountOfCharacters(int count)
+{
+    const int last = count % 10, lastTwo = count % 100;
+    const bool teen = lastTwo >= 11 && lastTwo <= 14;
+    const QString noun = last == 1 && !teen                ? u"znak"_s
+                         : last >= 2 && last <= 4 && !teen ? u"znaka"_s
+                                                           : u"znakova"_s;
+    return QString::number(count) + u' ' + noun;
+}
+
 QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -267,11 +279,12 @@ void Form3::Search(const QString& query)
     QString said;
     if (query.trimmed().isEmpty())
         said.clear();
+    else if (!found.garbled.empty())
+        said = QString::fromStdString(found.garbled);
     else if (!found.codes.empty())
-        said = found.codes.size() == 1 ? u"1 znak"_s : u"%1 znakova"_s.arg(found.codes.size());
+        said = CountOfCharacters(int(found.codes.size()));
     else
-        said =
-            found.garbled.empty() ? u"Nema takvog znaka"_s : QString::fromStdString(found.garbled);
+        said = u"Nema takvog znaka"_s;
     matches_->setText(said);
     if (!said.isEmpty())
         announcement_->Announce(said + u'.');

@@ -554,7 +554,8 @@ void TestForm3::detailsPanel()
         // A line for each notation of the code, in order, each whole inside the panel.
         QStringList expected;
         for (const CodeTable::Notation& notation : CodeTable::Notations(code))
-            expected << QString::fromStdString(notation.label + ": " + notation.text);
+            expected << QString::fromStdString(notation.label + ": " + notation.text)
+                            .replace(u'&', u"&&"_s);
         QCOMPARE(VisibleLines(table), expected);
         for (QPushButton* line : panel->findChildren<QPushButton*>(u"line"_s)) {
             if (!line->isVisible())
@@ -564,7 +565,8 @@ void TestForm3::detailsPanel()
             // Screen readers read each line as a button named by its notation and text.
             QAccessibleInterface* read = QAccessible::queryAccessibleInterface(line);
             QCOMPARE(read->role(), QAccessible::Button);
-            QCOMPARE(read->text(QAccessible::Name), line->text().replace(u": "_s, u" "_s));
+            QCOMPARE(read->text(QAccessible::Name),
+                     line->text().replace(u": "_s, u" "_s).replace(u"&&"_s, u"&"_s));
         }
         // The window keeps its size whatever the current cell shows.
         QCOMPARE(table->size(), size);
