@@ -82,7 +82,7 @@ FOLD_RANGE = (0x00C0, 0x024F)
 
 
 def read_unicode_data(path):
-    """Code point -> (name, decomposition as a string, or None)."""
+    """Code point -> (name, decomposition or None, whether it is a compatibility one)."""
     data = {}
     with open(path, encoding="utf-8") as file:
         for line in file:
@@ -177,7 +177,7 @@ def letter_name(char, name, unicode_data):
     return f"{size} slovo {letter} s {instrumental}", [nominative] + MORE_KEYWORDS.get(mark, [])
 
 
-def spacing_mark_keywords(name, unicode_data, by_name):
+def spacing_mark_keywords(name, by_name):
     """A spacing diacritic (CARON) gets the nominative of its combining mark (COMBINING CARON)."""
     combining = by_name.get("COMBINING " + name)
     if combining is not None and chr(combining) in DIACRITICS:
@@ -311,8 +311,8 @@ def main():
             croatian = "znamenka " + DIGITS[int(char)]
         if croatian is None:
             croatian = leftover.get(code, "")
-        keywords = list(dict.fromkeys(keywords + (ruled[1] if ruled else spacing_mark_keywords(
-            name, unicode_data, by_name))))
+        extra = ruled[1] if ruled else spacing_mark_keywords(name, by_name)
+        keywords = list(dict.fromkeys(keywords + extra))
         entity = preferred_entity(html5.get(char, []))
         see = [code_of[chr(p)] for p in listed["see"] if chr(p) in code_of]
         search_text = "|" + "|".join(fold(t, unicode_data) for t in
