@@ -128,7 +128,6 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     QFont text = font();
     text.setPointSizeF(textPoints);
     setFont(text);
-
 }
 
 void DetailsPanel::Show(int code)
