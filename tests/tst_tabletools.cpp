@@ -1,4 +1,5 @@
 #include "accessibility.h"
+#include "colourschemes.h"
 #include "fonts.h"
 #include "form1.h"
 #include "form2.h"
@@ -46,6 +47,7 @@ private slots:
     {
         CloseEveryWindow();
         delete form;
+        QApplication::setPalette(QPalette());
     }
 
     void searchMarksTheMatches_data();
@@ -57,6 +59,9 @@ private slots:
     void ctrlFFindsTheSearchField();
     void aDetailsLineCopiesItsText();
     void cellsAreCollectedToCopy();
+    void aSeeAlsoLinkMovesTheCurrentCell();
+    void currentCellStandsOut_data();
+    void currentCellStandsOut();
     void f1OpensTheInfoWindow();
     void closingReturnsTheFocusToTheMainWindow();
 
@@ -230,6 +235,43 @@ void TestTableTools::cellsAreCollectedToCopy()
     QCOMPARE(QGuiApplication::clipboard()->text(), u"ča"_s);
     // The main window shows the current cell, as ever.
     QCOMPARE(Field(u"Text2"_s), u"129"_s);
+}
+
+void TestTableTools::aSeeAlsoLinkMovesTheCurrentCell()
+{
+    // The apostrophe is told apart from the single quotation marks.
+    Grid()->setFocus();
+    Type(Grid(), u"'"_s);
+    auto* notes = table->findChild<QLabel*>(u"notes"_s);
+    QVERIFY2(notes->text().contains(u"href=\"146\""_s), qPrintable(notes->text()));
+    emit notes->linkActivated(u"146"_s);
+    QCOMPARE(table->CurrentCode(), 146);
+    QCOMPARE(Field(u"Text2"_s), u"146"_s); // chosen, as a click on it is
+}
+
+void TestTableTools::currentCellStandsOut_data()
+{
+    QTest::addColumn<QString>("scheme");
+    for (const QString& scheme : {u"dark"_s, u"light"_s, u"high contrast"_s})
+        QTest::newRow(qPrintable(scheme)) << scheme;
+}
+
+void TestTableTools::currentCellStandsOut()
+{
+    QFETCH(QString, scheme);
+
+    QApplication::setPalette(Scheme(scheme));
+    Grid()->setFocus();
+    Type(Grid(), u"č"_s);
+    Grid()->clearFocus(); // no focus frame inside the cell's own
+    const QRect cell = Grid()->visualRect(Grid()->currentIndex());
+    const QImage drawn = Grid()->viewport()->grab(cell.adjusted(-8, 0, 0, 0)).toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    // The frame at the cell's left edge, against the ground of the cell to its left.
+    const QColor frame = drawn.pixelColor(int((8 + 1.5) * ratio), drawn.height() / 2);
+    const QColor around = drawn.pixelColor(int(3 * ratio), int(3 * ratio));
+    QVERIFY2(Contrast(frame, around) >= 3,
+             qPrintable(u"%1 on %2"_s.arg(frame.name(), around.name())));
 }
 
 void TestTableTools::f1OpensTheInfoWindow()
