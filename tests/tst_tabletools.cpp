@@ -47,7 +47,6 @@ private slots:
     {
         CloseEveryWindow();
         delete form;
-        QApplication::setPalette(QPalette());
     }
 
     void searchMarksTheMatches_data();
@@ -260,7 +259,7 @@ void TestTableTools::currentCellStandsOut()
 {
     QFETCH(QString, scheme);
 
-    QApplication::setPalette(Scheme(scheme));
+    table->setPalette(Scheme(scheme));
     Grid()->setFocus();
     Type(Grid(), u"č"_s);
     Grid()->clearFocus(); // no focus frame inside the cell's own
