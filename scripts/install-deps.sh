@@ -23,6 +23,10 @@ packages=(
     qt6-gtk-platformtheme
     # what a screen reader says of the windows
     orca
+    # the test runner of the end-to-end scripts
+    python3-pytest python3-pytest-timeout
+    # a Wayland compositor, Qt's Wayland platform and the X server it starts for X clients
+    weston qt6-wayland xwayland
     "$@"
 )
 
