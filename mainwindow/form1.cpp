@@ -17,7 +17,7 @@
 #include "pictures.h"
 #include "placement.h"
 #include "typedkey.h"
-#include "windows.h"
+#include "openonce.h"
 
 #include <QAction>
 #include <QApplication>
