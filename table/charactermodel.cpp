@@ -1,6 +1,7 @@
 #include "charactermodel.h"
 
 #include "codetable.h"
+#include "systemcodepages.h"
 
 namespace {
 
@@ -9,12 +10,13 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// On Windows the Alt code that types a character belongs to its details.
-#ifdef Q_OS_WIN
-constexpr bool altCodes = true;
-#else
-constexpr bool altCodes = false;
-#endif
+// On Windows the Alt codes that type a character belong to its details. The system's code
+// pages change only with a restart: they are read once, when the table first shows details.
+std::optional<CodePages> AltCodePages()
+{
+    static const std::optional<CodePages> pages = SystemCodePages();
+    return pages;
+}
 
 } // namespace
 
@@ -40,7 +42,7 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
         return Text(CodeTable::CellText(code));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        return Text(CodeTable::Details(code, altCodes));
+        return Text(CodeTable::Details(code, AltCodePages()));
     case Qt::AccessibleTextRole:
         return Text(CodeTable::AccessibleName(code));
     case Qt::TextAlignmentRole:

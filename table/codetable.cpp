@@ -99,7 +99,7 @@ std::string AccessibleName(int code)
     return name + ", " + std::to_string(code);
 }
 
-std::string Details(int code, bool altCode)
+std::string Details(int code, std::optional<CodePages> systemCodePages)
 {
     const std::string numbers = "Broj " + std::to_string(code) + ", Binarni zapis " +
                                 Dec2Bin(code) + ", Kraći zapis " + Dec2Hex(code);
@@ -108,8 +108,11 @@ std::string Details(int code, bool altCode)
     const char32_t character = CharacterOf(code);
     std::string details =
         ShownCharacter(character) + ": " + numbers + ", " + UnicodeAndUtf8(character);
-    if (altCode)
-        details += ", Alt+0" + std::to_string(code);
+    if (systemCodePages) {
+        const std::string altCodes = AltCodeSentence(character, *systemCodePages);
+        if (!altCodes.empty())
+            details += ". " + altCodes;
+    }
     return details;
 }
 

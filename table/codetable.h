@@ -1,5 +1,7 @@
 #pragma once
 
+#include "altcodes.h"
+
 #include <optional>
 #include <string>
 
@@ -45,9 +47,10 @@ bool IsMark(int code);
 std::string AccessibleName(int code);
 
 // Every notation of a code in one line, which the cell's tooltip also shows:
-// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D", and
-// with altCode (Windows) also ", Alt+0232", the Alt code that types the character there.
-std::string Details(int code, bool altCode);
+// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"; given
+// the system's code pages (on Windows), followed by the Alt codes that type the character
+// there (AltCodeSentence): ". Na ovom sustavu ovaj znak upisuje Alt+0232 ili Alt+159."
+std::string Details(int code, std::optional<CodePages> systemCodePages);
 
 enum class CopyAs { Character, Decimal, Binary, Hexadecimal, CodePoint };
 // The text that a copy command puts on the clipboard, or nothing where there is none: an

@@ -319,14 +319,15 @@ void TestForm3::grid()
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"_0"_s);
     QCOMPARE(model->headerData(15, Qt::Horizontal).toString(), u"_F"_s);
     QCOMPARE(Cell(table, 232).data().toString(), u"č"_s);
+    const QString notations =
+        u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s;
+    const QString tip = Cell(table, 232).data(Qt::ToolTipRole).toString();
 #ifdef Q_OS_WIN
-    const QString altCode = u", Alt+0232"_s;
+    // Followed by the Alt codes of this system's code pages (tests/windows/tst_detailsline).
+    QVERIFY2(tip.startsWith(notations + u". Na ovom sustavu ovaj znak "_s), qPrintable(tip));
 #else
-    const QString altCode;
+    QCOMPARE(tip, notations);
 #endif
-    QCOMPARE(Cell(table, 232).data(Qt::ToolTipRole).toString(),
-             u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s +
-                 altCode);
     QVERIFY(Cell(table, 129).data(Qt::ToolTipRole).toString().contains(u"ne definira"_s));
     // Every cell is as wide and as high as every other, and shows its code beneath.
     QTableView* grid = Grid(table);
