@@ -1,29 +1,21 @@
 #include "systemcodepages.h"
 
 #ifdef _WIN32
-#include <cwchar>
 #include <windows.h>
 #endif
 
 std::optional<CodePages> SystemCodePages()
 {
 #ifdef _WIN32
-    // The code pages that Windows sets at start from the system locale ("language for
-    // non-Unicode programs"), the registry's ACP and OEMCP. GetACP() and GetOEMCP() give the
-    // process's, which a manifest's activeCodePage can set to UTF-8; the system locale's
-    // defaults (LOCALE_IDEFAULTANSICODEPAGE) would miss a system set to UTF-8.
-    const auto read = [](const wchar_t* name) {
-        wchar_t value[8] = {};
-        DWORD size = sizeof value;
-        if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage",
-                         name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
-            return 0;
-        return static_cast<int>(std::wcstol(value, nullptr, 10));
-    };
-    const int ansi = read(L"ACP");
-    const int oem = read(L"OEMCP");
-    if (ansi > 0 && oem > 0)
-        return CodePages{ansi, oem};
-#endif
+    // The operating system's ANSI and OEM code pages, which Windows takes at start from the
+    // system locale ("language for non-Unicode programs"; a system set to UTF-8 gives 65001).
+    // They are the process's too while its manifest sets no activeCodePage
+    // (tests/windows/resources.py checks it): with UTF-8 there, these would give 65001. The
+    // system locale's own defaults (LOCALE_IDEFAULTANSICODEPAGE) would miss a system set to
+    // UTF-8, and the registry's ACP and OEMCP, the same values on Windows, are in Wine shared by
+    // every process of a prefix: the last one started under another locale overwrites them.
+    return CodePages{static_cast<int>(GetACP()), static_cast<int>(GetOEMCP())};
+#else
     return std::nullopt;
+#endif
 }

@@ -4,6 +4,5 @@
 
 #include <optional>
 
-// The system's ANSI and OEM code pages on Windows, or nothing elsewhere and where they cannot
-// be read.
+// The system's ANSI and OEM code pages on Windows (GetACP, GetOEMCP); nothing elsewhere.
 std::optional<CodePages> SystemCodePages();
