@@ -10,12 +10,12 @@
 // Holding Alt and typing a number on the numeric keypad types, when Alt is released, the
 // character of that number (taken mod 256) in the system's OEM code page; with a leading 0 the
 // number is looked up in the system's ANSI code page instead. So on US Windows (OEM 437, ANSI
-// 1252) Alt+164 and Alt+0241 both type "ñ", and Alt+259 is Alt+3, a heart (Raymond Chen, "The
-// history of Alt+number sequences, and why Alt+9731 sometimes gives you a heart and sometimes a
-// snowman", The Old New Thing, Microsoft, 2 July 2024). As the heart shows, the OEM page's codes
-// 1 to 31 and 127 stand for the pictures that DOS drew for them, as MultiByteToWideChar reads
-// them with MB_USEGLYPHCHARS. Only codes up to 255 are given: larger numbers mean a Unicode code
-// point only in some controls (Rich Edit).
+// 1252) Alt+164 and Alt+0241 both type "ñ", and Alt+9731 (9731 mod 256 is 3) types a heart
+// (Raymond Chen, "The history of Alt+number sequences, and why Alt+9731 sometimes gives you a
+// heart and sometimes a snowman", The Old New Thing, Microsoft, 2 July 2024). As the heart
+// shows, the OEM page's codes 1 to 31 and 127 stand for the pictures that DOS drew for them, as
+// MultiByteToWideChar reads them with MB_USEGLYPHCHARS. Only codes up to 255 are given: larger
+// numbers mean a Unicode code point only in some controls (Rich Edit).
 
 namespace {
 
