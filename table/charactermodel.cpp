@@ -1,6 +1,7 @@
 #include "charactermodel.h"
 
 #include "codetable.h"
+#include "systemcodepages.h"
 
 #include <algorithm>
 
@@ -11,12 +12,13 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// On Windows the Alt code that types a character belongs to its details.
-#ifdef Q_OS_WIN
-constexpr bool altCodes = true;
-#else
-constexpr bool altCodes = false;
-#endif
+// On Windows the Alt codes that type a character belong to its details. The system's code
+// pages change only with a restart: they are read once, when the table first shows details.
+std::optional<CodePages> AltCodePages()
+{
+    static const std::optional<CodePages> pages = SystemCodePages();
+    return pages;
+}
 
 } // namespace
 
@@ -41,9 +43,9 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Text(CodeTable::CellText(code));
     case Qt::ToolTipRole:
-        return Text(CodeTable::Details(code, altCodes) + "\n" + CodeTable::NamesLine(code));
+        return Text(CodeTable::Details(code, AltCodePages()) + "\n" + CodeTable::NamesLine(code));
     case Qt::AccessibleDescriptionRole:
-        return Text(CodeTable::Details(code, altCodes));
+        return Text(CodeTable::Details(code, AltCodePages()));
     case Qt::AccessibleTextRole:
         return Text(CodeTable::AccessibleName(code));
     case Qt::TextAlignmentRole:

@@ -110,7 +110,7 @@ std::string AccessibleName(int code)
     return name + ", " + std::to_string(code);
 }
 
-std::string Details(int code, bool altCode)
+std::string Details(int code, std::optional<CodePages> systemCodePages)
 {
     const std::string numbers = "Broj " + std::to_string(code) + ", Binarni zapis " +
                                 Dec2Bin(code) + ", Kraći zapis " + Dec2Hex(code);
@@ -119,8 +119,11 @@ std::string Details(int code, bool altCode)
     const char32_t character = CharacterOf(code);
     std::string details =
         ShownCharacter(character) + ": " + numbers + ", " + UnicodeAndUtf8(character);
-    if (altCode)
-        details += ", Alt+0" + std::to_string(code);
+    if (systemCodePages) {
+        const std::string altCodes = AltCodeSentence(character, *systemCodePages);
+        if (!altCodes.empty())
+            details += ". " + altCodes;
+    }
     return details;
 }
 
@@ -153,11 +156,15 @@ std::vector<int> SeeAlso(int code)
     return Characters::SeeAlso(code);
 }
 
-std::vector<Notation> Notations(int code)
+std::vector<Notation> Notations(int code, std::optional<CodePages> systemCodePages)
 {
     std::vector<Notation> notations;
     for (const Characters::NotationText& notation : Characters::Notations(code))
         notations.push_back({std::string(Characters::Label(notation.notation)), notation.text});
+    if (systemCodePages && !IsUndefined(code) && InTable(code)) {
+        if (const auto keys = AltCodeKeys(CharacterOf(code), *systemCodePages))
+            notations.push_back({"Alt kod", keys->empty() ? "nema" : *keys});
+    }
     return notations;
 }
 

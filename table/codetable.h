@@ -1,5 +1,7 @@
 #pragma once
 
+#include "altcodes.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,9 +48,10 @@ bool IsMark(int code);
 std::string AccessibleName(int code);
 
 // Every notation of a code in one line, which the cell's tooltip also shows:
-// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D", and
-// with altCode (Windows) also ", Alt+0232", the Alt code that types the character there.
-std::string Details(int code, bool altCode);
+// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"; given
+// the system's code pages (on Windows), followed by the Alt codes that type the character
+// there (AltCodeSentence): ". Na ovom sustavu ovaj znak upisuje Alt+0232 ili Alt+159."
+std::string Details(int code, std::optional<CodePages> systemCodePages);
 
 // A code's names: its Croatian name, then its Unicode name on a line of its own; for an
 // undefined code, that the code page leaves it undefined.
@@ -66,8 +69,8 @@ struct Notation {
     std::string text;
 };
 // The notations of a code in the order the details list them; an undefined code has those
-// of its number alone.
-std::vector<Notation> Notations(int code);
+// of its number alone. With a Windows' code pages, the Alt codes that type it there last.
+std::vector<Notation> Notations(int code, std::optional<CodePages> systemCodePages = {});
 
 // What a search finds: the codes whose character matches the query, in ascending order, and
 // where none does but the query is a well-known garbling of a character, how it came about.

@@ -2,6 +2,7 @@
 
 #include "codetable.h"
 #include "fonts.h"
+#include "systemcodepages.h"
 
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -98,7 +99,7 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     // panel's size does not change with the current cell.
     std::size_t most = 0;
     for (int code = CodeTable::firstCode; code <= CodeTable::lastCode; ++code)
-        most = std::max(most, CodeTable::Notations(code).size());
+        most = std::max(most, CodeTable::Notations(code, SystemCodePages()).size());
     for (std::size_t i = 0; i < most; ++i) {
         auto* line = new NotationLine(this);
         line->setObjectName(u"line"_s);
@@ -133,7 +134,8 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
 void DetailsPanel::Show(int code)
 {
     const std::vector<CodeTable::Notation> notations =
-        code < 0 ? std::vector<CodeTable::Notation>() : CodeTable::Notations(code);
+        code < 0 ? std::vector<CodeTable::Notation>()
+                 : CodeTable::Notations(code, SystemCodePages());
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         auto* line = static_cast<NotationLine*>(lines_[i]);
         const bool used = i < qsizetype(notations.size());

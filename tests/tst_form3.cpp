@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "placement.h"
 #include "shownwindows.h"
+#include "systemcodepages.h"
 #include "translation.h"
 
 #include <QAccessible>
@@ -332,14 +333,17 @@ void TestForm3::grid()
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"_0"_s);
     QCOMPARE(model->headerData(15, Qt::Horizontal).toString(), u"_F"_s);
     QCOMPARE(Cell(table, 232).data().toString(), u"č"_s);
+    const QString notations =
+        u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s;
+    const QString tip = Cell(table, 232).data(Qt::ToolTipRole).toString();
+    const QString names = u"\nmalo slovo c s kvačicom (LATIN SMALL LETTER C WITH CARON)"_s;
 #ifdef Q_OS_WIN
-    const QString altCode = u", Alt+0232"_s;
+    // Followed by the Alt codes of this system's code pages (tests/windows/tst_detailsline).
+    QVERIFY2(tip.startsWith(notations + u". Na ovom sustavu ovaj znak "_s), qPrintable(tip));
+    QVERIFY2(tip.endsWith(names), qPrintable(tip));
 #else
-    const QString altCode;
+    QCOMPARE(tip, notations + names);
 #endif
-    QCOMPARE(Cell(table, 232).data(Qt::ToolTipRole).toString(),
-             u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s +
-                 altCode + u"\nmalo slovo c s kvačicom (LATIN SMALL LETTER C WITH CARON)"_s);
     QVERIFY(Cell(table, 129).data(Qt::ToolTipRole).toString().contains(u"ne definira"_s));
     // Every cell is as wide and as high as every other, and shows its code beneath.
     QTableView* grid = Grid(table);
@@ -553,7 +557,7 @@ void TestForm3::detailsPanel()
         Click(table, code);
         // A line for each notation of the code, in order, each whole inside the panel.
         QStringList expected;
-        for (const CodeTable::Notation& notation : CodeTable::Notations(code))
+        for (const CodeTable::Notation& notation : CodeTable::Notations(code, SystemCodePages()))
             expected << QString::fromStdString(notation.label + ": " + notation.text)
                             .replace(u'&', u"&&"_s);
         QCOMPARE(VisibleLines(table), expected);

@@ -5,9 +5,12 @@ clipboard (Ctrl+A, Ctrl+C in the character field; Ctrl+Insert in the number fiel
 keep Ctrl+C out), its message boxes read with Ctrl+C (which copies a box's title, text and
 buttons on Windows) and closed with Enter, its windows' places checked against Windows' own
 account of their frames, its Info window opened and closed, and its character table opened
-with F2 and clicked.
+with F2 and clicked. Last, under a Croatian and an English Windows, "č" copied from the
+character field and from the table as a program that reads the clipboard from Windows gets
+it (clipboardtext.exe): CF_TEXT as Windows itself makes it of a Unicode copy.
 
-Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-windowrect.exe SCREENSHOT-DIR"""
+Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-windowrect.exe SCREENSHOT-DIR
+                   PATH-TO-clipboardtext.exe"""
 
 import os
 import subprocess
@@ -25,15 +28,18 @@ SENTINEL = "-- nothing copied --"
 # field copies nothing, so there is nothing to wait for).
 EMPTY_AFTER = 2.0
 SEPARATOR = "---------------------------"
+# "č" in each locale's ANSI code page, as Windows converts it: code page 1252 lacks it, and
+# Windows' converter writes the nearest letter, "c".
+ANSI_CCARON = {"hr_HR.UTF-8": "E8", "en_US.UTF-8": "63"}
 
 
 class Program:
     """The executable started under Wine on the session's display, and what the test does
     with its windows."""
 
-    def __init__(self, display, exe, windowrect, shots):
+    def __init__(self, display, exe, windowrect, shots, env=None):
         self.display, self.windowrect, self.shots = display, windowrect, shots
-        self.env = display.env
+        self.env = env or display.env
         others = display.windows("ASCII tablica")
         self.process = subprocess.Popen(["wine", exe], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
@@ -315,13 +321,54 @@ def run(program):
     check(code == 0, "closing the last window ends the program")
 
 
-def test(state, exe, windowrect, shots):
+def clipboard_formats(env, clipboardtext, *arguments):
+    """The clipboard's CF_TEXT and CF_UNICODETEXT in hexadecimal, as a Windows program reads
+    them: {"CF_TEXT": "E8", "CF_UNICODETEXT": "010D"}."""
+    result = subprocess.run(["wine", clipboardtext, *arguments], env=env, capture_output=True,
+                            text=True, timeout=TIMEOUT)
+    return {line.split()[0]: " ".join(line.split()[1:])
+            for line in result.stdout.splitlines() if line.strip()}
+
+
+def copies_under_locales(state, exe, windowrect, shots, clipboardtext):
+    """"č" copied from the character field (its own Ctrl+C) and from the table (Ctrl+C) under
+    each locale: CF_UNICODETEXT exact, and CF_TEXT what Windows makes of CF_UNICODETEXT when a
+    Unicode program copies "č", the ANSI code page's byte."""
+    display = wine_session.display(state)
+    for lang in wine_session.LOCALES:
+        env = wine_session.environment(state, lang)
+        windows = clipboard_formats(env, clipboardtext, "--place", "č")
+        print(f"{lang}: a Unicode program's copy of 'č' reads {windows}", flush=True)
+        program = Program(display, exe, windowrect, shots, env)
+        try:
+            program.type_and_enter(1, "č")
+            check(program.field(1) == "č", f"{lang}: Ctrl+A, Ctrl+C in the character field")
+            from_field = clipboard_formats(env, clipboardtext)
+            program.xdotool("key", "F2")
+            table = display.window("Tablica znakova")
+            program.xdotool("windowfocus", "--sync", table)
+            check(program.copied("ctrl+c") == "č", f"{lang}: Ctrl+C in the table")
+            print("screenshot: " + program.screenshot(f"table-ccaron-{lang}.png", table),
+                  flush=True)
+            from_table = clipboard_formats(env, clipboardtext)
+        finally:
+            program.end()
+        print(f"{lang}: the field's copy reads {from_field}, the table's {from_table}", flush=True)
+        check(windows == {"CF_TEXT": ANSI_CCARON[lang], "CF_UNICODETEXT": "010D"},
+              f"{lang}: Windows' own CF_TEXT of 'č' is the ANSI code page's")
+        for where, formats in (("character field", from_field), ("table", from_table)):
+            check(formats == windows,
+                  f"{lang}: the {where}'s copy reads as a Unicode program's: {formats}")
+
+
+def test(state, exe, windowrect, shots, clipboardtext):
     program = Program(wine_session.display(state), exe, windowrect, shots)
     try:
         run(program)
     finally:
         program.end()
+    copies_under_locales(state, exe, windowrect, shots, clipboardtext)
 
 
 if __name__ == "__main__":
-    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:5])), run_timeout=280))
+    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:6])), run_timeout=280))

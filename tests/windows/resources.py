@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
-the executable and in the installer (wrestool -x -t14, icotool -l) and the execution level
-that each one's manifest asks for (wrestool -x --raw -t24).
+the executable and in the installer (wrestool -x -t14, icotool -l), the execution level
+that each one's manifest asks for (wrestool -x --raw -t24), and that the program's manifest
+sets no code page of its own.
 
 Usage: resources.py PATH-TO-ascii-tablica.exe PATH-TO-setup.exe"""
 
@@ -53,10 +54,18 @@ def png_widths(ico):
     return widths
 
 
+def manifest(executable):
+    return subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
+                          capture_output=True, check=True, timeout=30).stdout.decode()
+
+
 def execution_level(executable):
-    manifest = subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
-                              capture_output=True, check=True, timeout=30).stdout.decode()
-    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest)
+    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest(executable))
+    return found.group(1) if found else None
+
+
+def active_code_page(executable):
+    found = re.search(r"<activeCodePage[^>]*>([^<]*)<", manifest(executable))
     return found.group(1) if found else None
 
 
@@ -68,6 +77,10 @@ def test(program, installer):
         check(png_widths(ico) == [256], f"{name}'s 256 px image alone is a PNG: {png_widths(ico)}")
         level = execution_level(path)
         check(level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}")
+    # The program's code pages are then the system's: the character table's Alt codes are
+    # read from them, and Qt writes the clipboard's CF_TEXT in them.
+    code_page = active_code_page(program)
+    check(code_page is None, f"the program's manifest sets no activeCodePage: {code_page}")
 
 
 if __name__ == "__main__":
