@@ -758,7 +758,9 @@ void TestForm3::textsKeepTheirContrast_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("part");
-    for (const QString& scheme : {u"dark"_s, u"light"_s, u"high contrast"_s}) {
+    // In the last scheme the text does not read on the current cell's tint: its ink switches.
+    for (const QString& scheme :
+         {u"dark"_s, u"light"_s, u"high contrast"_s, u"grey text, navy highlight"_s}) {
         for (const QString& part :
              {u"character 'A'"_s, u"code under 'A'"_s, u"mark SP"_s, u"mark NBSP"_s,
               u"code under undefined 129"_s, u"current cell's character 'č'"_s,
