@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "layout.h"
 #include "shownwindows.h"
+#include "standins.h"
 #include "testsupport.h"
 #include "translation.h"
 
@@ -91,6 +92,8 @@ private slots:
     void unshapedLabelsLookShaped_data();
     void unshapedLabelsLookShaped();
     void fontsDrawEveryLetterOfTheCodePage();
+    void standInFaces_data();
+    void standInFaces();
 #ifndef Q_OS_WIN
     void tahomaComesFromTheProgramsFontFolder();
 #endif
@@ -349,6 +352,56 @@ void TestForm1::fontsDrawEveryLetterOfTheCodePage()
         for (const QChar letter : letters)
             QVERIFY2(metrics.inFont(letter), qPrintable(widget->objectName() + u' ' + letter));
     }
+}
+
+void TestForm1::standInFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("stretch");
+    for (const StandIn& standIn : standIns) {
+        const QString family = QString::fromLatin1(standIn.family);
+        const bool installed = QFontDatabase::hasFamily(family);
+#ifdef Q_OS_WIN
+        // A family that Windows has draws itself, as asked.
+        if (installed) {
+            QTest::addRow("%s%s, installed", standIn.family, standIn.bold ? " bold" : "")
+                << family << standIn.bold << family
+                << int(standIn.bold ? QFont::Bold : QFont::Normal) << int(QFont::Unstretched);
+            continue;
+        }
+#endif
+        QTest::addRow("%s%s", standIn.family, standIn.bold ? " bold" : "")
+            << family << standIn.bold << FaceDrawing(family, installed) << standIn.weight
+            << standIn.stretch;
+    }
+}
+
+void TestForm1::standInFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QString, face);
+    QFETCH(int, weight);
+    QFETCH(int, stretch);
+
+    QCOMPARE(StandInFor(family), face);
+    const QFont font = NamedFont(family, 12, bold);
+    const QFontInfo drawn(font);
+    QCOMPARE(drawn.family(), face);
+    QCOMPARE(drawn.weight(), weight);
+    QCOMPARE(font.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font.stretch(),
+             stretch);
+    // As narrow as asked: a line of text against the same face at its own width.
+    QFont unstretched = font;
+    unstretched.setStretch(QFont::Unstretched);
+    const QString text = u"Znakovi kodne stranice"_s;
+    const double width = double(QFontMetrics(font).horizontalAdvance(text)) /
+                         QFontMetrics(unstretched).horizontalAdvance(text);
+    QVERIFY2(std::abs(width - (stretch == QFont::Unstretched ? 1.0 : stretch / 100.0)) < 0.1,
+             qPrintable(QString::number(width)));
 }
 
 #ifndef Q_OS_WIN

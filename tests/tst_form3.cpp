@@ -7,7 +7,7 @@
 #include "layout.h"
 #include "placement.h"
 #include "shownwindows.h"
-#include "testsupport.h"
+#include "standins.h"
 #include "translation.h"
 
 #include <QAccessible>
