@@ -283,7 +283,7 @@ void TestCells::cellsDrawTheirCharacterAndCode()
 {
     const QPalette palette = grid()->palette();
     const QFont font = FieldFont(), codeFont = FieldFont(7.5);
-    const auto bold = [](QFont font) {
+    const auto boldFace = [](QFont font) {
         font.setBold(true);
         return font;
     };
@@ -322,20 +322,25 @@ void TestCells::cellsDrawTheirCharacterAndCode()
     characters.push_back({u"nothing"_s, {covered(blank, upper_)}});
     codes.push_back({u"nothing"_s, {covered(blank, lower_)}});
 
-    // Each part of a cell is nearest to its own reference, before every other reference and
-    // its own drawing in bold.
-    QStringList wrong;
+    // Each part of a cell is nearest to its own reference, before every other reference. Its
+    // drawing in bold is nearer for a few thin shapes ('=' where the hinting makes both bars
+    // one pixel thick), for all of them where the cells are drawn in bold.
+    QStringList wrong, bold;
+    int parts = 0;
     const auto check = [&](int value, const QString& part, const Coverage& drawn,
                            const std::vector<Reference>& all, const QString& own,
                            const std::optional<Reference>& inBold) {
         std::vector<const Reference*> references = {nullptr};
         for (const Reference& other : all)
             (other.name == own ? references.front() : references.emplace_back()) = &other;
-        if (inBold)
-            references.push_back(&*inBold);
         const QString unlike = Unlike(drawn, references);
         if (!unlike.isEmpty())
             wrong << u"%1's %2 %3 looks like %4"_s.arg(value).arg(part, own, unlike);
+        if (inBold) {
+            ++parts;
+            if (Unlike(drawn, {references.front(), &*inBold}) == inBold->name)
+                bold << u"%1's %2"_s.arg(value).arg(part);
+        }
     };
     for (int value = 32; value <= 255; ++value) {
         const QImage drawn = cell(value);
@@ -346,12 +351,15 @@ void TestCells::cellsDrawTheirCharacterAndCode()
         } else if (MarkOf(value).isEmpty()) {
             const QString own = u"'"_s + CharacterOf(value) + u"'"_s;
             check(value, u"character"_s, covered(drawn, upper_), characters, own,
-                  character(u"its bold drawing"_s, CharacterOf(value), bold(font)));
+                  character(u"bold"_s, CharacterOf(value), boldFace(font)));
         }
         // An undefined code shows its code alone, on the window's ground.
         check(value, u"code"_s, covered(drawn, lower_, undefined), codes, QString::number(value),
-              code(u"its bold drawing"_s, value, bold(codeFont)));
+              code(u"bold"_s, value, boldFace(codeFont)));
     }
+    QVERIFY2(bold.size() * 20 < parts,
+             qPrintable(u"%1 of %2 look bold: "_s.arg(bold.size()).arg(parts) +
+                        bold.mid(0, 6).join(u", "_s)));
     QVERIFY2(wrong.isEmpty(),
              qPrintable(wrong.mid(0, 6).join(u"; "_s) + u" (%1 in all)"_s.arg(wrong.size())));
 }

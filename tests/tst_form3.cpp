@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -1348,9 +1349,11 @@ int main(int argc, char** argv)
     // The offscreen platform's screen is 800 × 800 unless told otherwise: here a common
     // desktop's, 1920 × 1200, on which the table has room beside the main window, level with
     // it.
-    QTemporaryDir folder;
+    // The platform's arguments are separated by colons, which a Windows path has: the file is
+    // named relative to the current folder.
+    QTemporaryDir folder(u"tst_form3-screen-XXXXXX"_s);
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && folder.isValid()) {
-        QFile configuration(folder.filePath(u"screen.json"_s));
+        QFile configuration(QDir::current().relativeFilePath(folder.filePath(u"screen.json"_s)));
         if (!configuration.open(QIODevice::WriteOnly) ||
             configuration.write(R"({"screens": [{"name": "desktop", "width": 1920,
                                                   "height": 1200}]})") < 0)
