@@ -5,7 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <windows.h>
 
@@ -70,15 +70,19 @@ void TestDetailsLine::altCodes()
         QSKIP("another system locale: ctest runs this suite under each");
     Form3 table;
     table.ShowCode(code);
-    const auto* line = table.findChild<QLabel*>(u"details"_s);
-    QVERIFY(line);
-    QCOMPARE(line->text(), details);
-    // The cell's tooltip says the same.
-    QCOMPARE(table.findChild<QAbstractItemView*>(u"grid"_s)
-                 ->currentIndex()
-                 .data(Qt::ToolTipRole)
-                 .toString(),
-             details);
+    // The cell's tooltip, the line that screen readers read after the cell's name.
+    const QModelIndex cell = table.findChild<QAbstractItemView*>(u"grid"_s)->currentIndex();
+    QCOMPARE(cell.data(Qt::AccessibleDescriptionRole).toString(), details);
+    QVERIFY(cell.data(Qt::ToolTipRole).toString().startsWith(details + u'\n'));
+    // The details' last line: the keystrokes alone.
+    QString altLine;
+    for (const QPushButton* line : table.findChildren<QPushButton*>(u"line"_s)) {
+        if (line->isVisibleTo(&table) && line->text().startsWith(u"Alt kod: "_s))
+            altLine = line->text();
+    }
+    const qsizetype keys = details.indexOf(u"ovaj znak upisuje "_s);
+    QCOMPARE(altLine,
+             keys < 0 ? u"Alt kod: nema"_s : u"Alt kod: "_s + details.mid(keys + 18).chopped(1));
 }
 
 QTEST_MAIN(TestDetailsLine)
