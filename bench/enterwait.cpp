@@ -11,11 +11,9 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -97,14 +95,21 @@ int main(int argc, char* argv[])
     }
     damageEvent = watch.DamageEvent();
 
-    pid_t pids[2];
+    pid_t pids[2] = {0, 0};
+    const auto fail = [&pids] {
+        for (const pid_t pid : pids) {
+            if (pid)
+                EndProgram(pid);
+        }
+        return 1;
+    };
     Window windows[2];
     for (int p = 0; p < 2; ++p) {
         windows[p] = Start(argv[2 + p], pids[p]);
         if (!windows[p]) {
             std::fprintf(stderr, "enterwait: %s showed no window: it ended or 60 s passed\n",
                          argv[2 + p]);
-            return 1;
+            return fail();
         }
         XDamageCreate(display, windows[p], XDamageReportRawRectangles);
         WaitQuiet(windows[p], Clock::now(), 300); // the first frame
@@ -125,15 +130,14 @@ int main(int argc, char* argv[])
             const Clock::time_point last = WaitQuiet(windows[p], start, 50);
             if (last == start) {
                 std::fprintf(stderr, "enterwait: %s drew nothing after Enter\n", argv[2 + p]);
-                return 1;
+                return fail();
             }
             if (trial >= warmUp)
                 times[p].push_back(Milliseconds(last - start));
         }
     }
     for (int p = 0; p < 2; ++p) {
-        kill(pids[p], SIGTERM);
-        waitpid(pids[p], nullptr, 0);
+        EndProgram(pids[p]);
         std::printf("%.3f %.3f %.3f\n", Median(times[p]),
                     *std::min_element(times[p].begin(), times[p].end()),
                     *std::max_element(times[p].begin(), times[p].end()));

@@ -5,8 +5,8 @@
 // program's private (anonymous) resident memory before the key and after. The program ends
 // with keywait, however keywait ends.
 // With --at-once the key is pressed as soon as the first window has drawn and the program
-// is ended with SIGTERM right after the new window's first frame: under callgrind its
-// instructions are then those of mapwait --first-frame and of the key's work together.
+// is ended right after the new window's first frame: under callgrind its instructions are
+// then those of mapwait --first-frame and of the key's work together.
 // Usage: keywait [--at-once] KEY PROGRAM [ARGUMENTS...]; prints "milliseconds
 // anonymous-KiB-before anonymous-KiB-after", or with --at-once "milliseconds".
 
@@ -14,10 +14,8 @@
 
 #include <X11/extensions/XTest.h>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/wait.h>
 
 int main(int argc, char* argv[])
 {
@@ -39,8 +37,9 @@ int main(int argc, char* argv[])
     const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(arguments[0]));
 
     const pid_t pid = StartProgram(arguments + 1);
-    const auto fail = [](const char* what) {
+    const auto fail = [pid](const char* what) {
         std::fprintf(stderr, "keywait: %s: the program ended or 60 s passed\n", what);
+        EndProgram(pid);
         return 1;
     };
     const Window first = watch.NextWindow(true, pid);
@@ -70,9 +69,7 @@ int main(int argc, char* argv[])
         watch.Serve(std::chrono::seconds(1));
         after = StatusKiB(pid, "RssAnon");
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EndProgram(pid);
     if (atOnce)
         std::printf("%.2f\n", milliseconds);
     else

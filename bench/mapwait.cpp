@@ -3,7 +3,7 @@
 // The watch on the X server is in place before the program starts, so the time is exact.
 // With --first-frame it waits instead until the program first draws into that window (a
 // DAMAGE report: its first frame has reached the X server), ends the program at once
-// with SIGTERM and reports only the time: under callgrind the program then stops right
+// and reports only the time: under callgrind the program then stops right
 // after its first frame, and callgrind writes its counts as it ends. The program ends with
 // mapwait, however mapwait ends.
 // Usage: mapwait [--first-frame] PROGRAM [ARGUMENTS...]; prints "milliseconds peak-KiB
@@ -12,10 +12,8 @@
 #include "xwait.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/wait.h>
 
 int main(int argc, char* argv[])
 {
@@ -37,6 +35,7 @@ int main(int argc, char* argv[])
     const pid_t pid = StartProgram(command);
     if (!watch.NextWindow(firstFrame, pid)) {
         std::fprintf(stderr, "mapwait: no window: the program ended or 60 s passed\n");
+        EndProgram(pid);
         return 1;
     }
     const double milliseconds =
@@ -48,9 +47,7 @@ int main(int argc, char* argv[])
         peak = StatusKiB(pid, "VmHWM");
         anonymous = StatusKiB(pid, "RssAnon");
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EndProgram(pid);
     if (firstFrame)
         std::printf("%.2f\n", milliseconds);
     else

@@ -31,14 +31,15 @@ inline long StatusKiB(pid_t pid, const std::string& field)
     return -1;
 }
 
-// Starts a program that the kernel ends with SIGKILL when the helper's process ends, however
-// it ends: a program left running would hold the pipes it inherited, and whoever reads the
-// helper's output would wait on them for ever.
+// Starts a program in a process group of its own, which the kernel ends with SIGKILL when the
+// helper's process ends, however it ends: a program left running would hold the pipes it
+// inherited, and whoever reads the helper's output would wait on them for ever.
 inline pid_t StartProgram(char* const command[])
 {
     const pid_t helper = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != helper) // the helper ended before the line above
             _exit(127);
@@ -46,6 +47,23 @@ inline pid_t StartProgram(char* const command[])
         _exit(127);
     }
     return pid;
+}
+
+// Ends a program that StartProgram started, and whatever it started in its process group: a
+// SIGTERM, at most 10 s for the program to end (callgrind writes its counts then), SIGKILL for
+// what is left.
+inline void EndProgram(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    siginfo_t ended{};
+    for (int waited = 0; waited < 1000; ++waited) {
+        if (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            ended.si_pid == pid)
+            break;
+        usleep(10 * 1000);
+    }
+    kill(-pid, SIGKILL); // not yet reaped: the group's number cannot have been reused
+    waitpid(pid, nullptr, 0);
 }
 
 // The X server's top-level windows, watched as a window manager watches them: the helper
