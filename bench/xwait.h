@@ -113,13 +113,13 @@ public:
     // Grants the programs' requests for the given time.
     void Serve(std::chrono::milliseconds time)
     {
-        Serve(
-            time, [] { return false; }, 0);
+        const auto never = [] { return false; };
+        Serve(time, never, 0);
     }
 
     // Handles an event that the caller read from the display itself: a request is granted,
-    // a DAMAGE report on the awaited window ends the wait. False for an event it leaves.
-    bool Handle(const XEvent& event)
+    // a DAMAGE report on the awaited window ends the wait; other events are left.
+    void Handle(const XEvent& event)
     {
         if (event.type == ConfigureRequest) {
             const XConfigureRequestEvent& request = event.xconfigurerequest;
@@ -132,11 +132,8 @@ public:
         } else if (event.type == damageEvent_ + XDamageNotify && damage_ &&
                    reinterpret_cast<const XDamageNotifyEvent&>(event).damage == damage_) {
             drawn_ = true;
-        } else {
-            return false;
         }
         XFlush(display_);
-        return true;
     }
 
     int DamageEvent() const { return damageEvent_; }
