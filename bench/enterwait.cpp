@@ -3,7 +3,7 @@
 // report before 50 ms without any). Before each Enter the field gets a new character
 // (BackSpace, then "a" or "b" in turn), so that every Enter changes the other fields.
 // Usage: enterwait TRIALS PROGRAM REFERENCE; prints one line per program: "median min max"
-// in milliseconds.
+// in milliseconds. The programs end with enterwait, however enterwait ends.
 
 #include "xwait.h"
 
@@ -11,12 +11,9 @@
 #include <X11/keysym.h>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,6 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 Display* display;
+Watch watch;
 int damageEvent;
 
 double Milliseconds(Clock::duration duration)
@@ -33,14 +31,11 @@ double Milliseconds(Clock::duration duration)
 
 // Starts a program and returns its top-level window once it is mapped (0 where none was
 // within 60 s).
-Window Start(const char* program, pid_t& pid)
+Window Start(char* program, pid_t& pid)
 {
-    pid = fork();
-    if (pid == 0) {
-        execlp(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return NextWindow({display, DefaultRootWindow(display), damageEvent}, false);
+    char* const command[] = {program, nullptr};
+    pid = StartProgram(command);
+    return watch.NextWindow(false, pid);
 }
 
 // Waits until no window has been drawn into for quietMs; returns when the given window was
@@ -53,8 +48,10 @@ Clock::time_point WaitQuiet(Window window, Clock::time_point start, int quietMs)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type != damageEvent + XDamageNotify)
+            if (event.type != damageEvent + XDamageNotify) {
+                watch.Handle(event);
                 continue;
+            }
             lastAny = Clock::now();
             if (reinterpret_cast<XDamageNotifyEvent&>(event).drawable == window)
                 last = lastAny;
@@ -89,22 +86,30 @@ int main(int argc, char* argv[])
     }
     const int trials = std::atoi(argv[1]);
     display = XOpenDisplay(nullptr);
-    int damageError = 0, xtest = 0;
-    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError) ||
-        !XTestQueryExtension(display, &xtest, &xtest, &xtest, &xtest)) {
-        std::fprintf(stderr, "enterwait: no X display with DAMAGE and XTEST\n");
+    int xtest = 0;
+    if (!display || !XTestQueryExtension(display, &xtest, &xtest, &xtest, &xtest) ||
+        !watch.Open(display)) {
+        std::fprintf(
+            stderr, "enterwait: no X display with DAMAGE and XTEST and without a window manager\n");
         return 2;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
+    damageEvent = watch.DamageEvent();
 
-    pid_t pids[2];
+    pid_t pids[2] = {0, 0};
+    const auto fail = [&pids] {
+        for (const pid_t pid : pids) {
+            if (pid)
+                EndProgram(pid);
+        }
+        return 1;
+    };
     Window windows[2];
     for (int p = 0; p < 2; ++p) {
         windows[p] = Start(argv[2 + p], pids[p]);
         if (!windows[p]) {
-            std::fprintf(stderr, "enterwait: %s showed no window within 60 s\n", argv[2 + p]);
-            return 1;
+            std::fprintf(stderr, "enterwait: %s showed no window: it ended or 60 s passed\n",
+                         argv[2 + p]);
+            return fail();
         }
         XDamageCreate(display, windows[p], XDamageReportRawRectangles);
         WaitQuiet(windows[p], Clock::now(), 300); // the first frame
@@ -125,15 +130,14 @@ int main(int argc, char* argv[])
             const Clock::time_point last = WaitQuiet(windows[p], start, 50);
             if (last == start) {
                 std::fprintf(stderr, "enterwait: %s drew nothing after Enter\n", argv[2 + p]);
-                return 1;
+                return fail();
             }
             if (trial >= warmUp)
                 times[p].push_back(Milliseconds(last - start));
         }
     }
     for (int p = 0; p < 2; ++p) {
-        kill(pids[p], SIGTERM);
-        waitpid(pids[p], nullptr, 0);
+        EndProgram(pids[p]);
         std::printf("%.3f %.3f %.3f\n", Median(times[p]),
                     *std::min_element(times[p].begin(), times[p].end()),
                     *std::max_element(times[p].begin(), times[p].end()));

@@ -2,10 +2,11 @@
 // and presses a key there with XTest (F1 opens the Info window, F2 the character table),
 // and reports how long it took from the key until the window that the key opened drew its
 // first frame (a DAMAGE report on the newly mapped window). Then, about a second later, the
-// program's private (anonymous) resident memory before the key and after.
+// program's private (anonymous) resident memory before the key and after. The program ends
+// with keywait, however keywait ends.
 // With --at-once the key is pressed as soon as the first window has drawn and the program
-// is ended with SIGTERM right after the new window's first frame: under callgrind its
-// instructions are then those of mapwait --first-frame and of the key's work together.
+// is ended right after the new window's first frame: under callgrind its instructions are
+// then those of mapwait --first-frame and of the key's work together.
 // Usage: keywait [--at-once] KEY PROGRAM [ARGUMENTS...]; prints "milliseconds
 // anonymous-KiB-before anonymous-KiB-after", or with --at-once "milliseconds".
 
@@ -13,11 +14,8 @@
 
 #include <X11/extensions/XTest.h>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -28,28 +26,23 @@ int main(int argc, char* argv[])
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
-    int damageEvent = 0, damageError = 0, xtest = 0, major = 0, minor = 0;
-    if (!display || !XDamageQueryExtension(display, &damageEvent, &damageError) ||
-        !XTestQueryExtension(display, &xtest, &damageError, &major, &minor)) {
-        std::fprintf(stderr, "keywait: no X display with DAMAGE and XTEST\n");
+    int xtest = 0, major = 0, minor = 0;
+    Watch watch;
+    if (!display || !XTestQueryExtension(display, &xtest, &xtest, &major, &minor) ||
+        !watch.Open(display)) {
+        std::fprintf(stderr,
+                     "keywait: no X display with DAMAGE and XTEST and without a window manager\n");
         return 2;
     }
     const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(arguments[0]));
-    const Watch watch{display, DefaultRootWindow(display), damageEvent};
-    XSelectInput(display, watch.root, SubstructureNotifyMask);
-    XSync(display, False);
 
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(arguments[1], arguments + 1);
-        _exit(127);
-    }
+    const pid_t pid = StartProgram(arguments + 1);
     const auto fail = [pid](const char* what) {
-        std::fprintf(stderr, "keywait: %s within 60 s\n", what);
-        kill(pid, SIGKILL);
+        std::fprintf(stderr, "keywait: %s: the program ended or 60 s passed\n", what);
+        EndProgram(pid);
         return 1;
     };
-    const Window first = NextWindow(watch, true);
+    const Window first = watch.NextWindow(true, pid);
     if (!first)
         return fail("no first window");
     // Without a window manager the window takes the focus only when it is given it.
@@ -57,7 +50,7 @@ int main(int argc, char* argv[])
     XSync(display, False);
     long before = 0;
     if (!atOnce) {
-        usleep(500 * 1000); // the program settles: every start-up task has run
+        watch.Serve(std::chrono::milliseconds(500)); // every start-up task has run
         before = StatusKiB(pid, "RssAnon");
     }
 
@@ -66,19 +59,17 @@ int main(int argc, char* argv[])
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    if (!NextWindow(watch, true))
+    if (!watch.NextWindow(true, pid))
         return fail("no window opened by the key");
     const double milliseconds =
         std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
 
     long after = 0;
     if (!atOnce) {
-        usleep(1000 * 1000);
+        watch.Serve(std::chrono::seconds(1));
         after = StatusKiB(pid, "RssAnon");
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EndProgram(pid);
     if (atOnce)
         std::printf("%.2f\n", milliseconds);
     else

@@ -1,21 +1,19 @@
-// Starts a program and reports how long it took until its first top-level window was
-// mapped, then its peak and private (anonymous) resident memory about a second later.
-// The X event listener is in place before the program starts, so the time is exact.
+// Starts a program and reports how long it took until it asked for its first top-level window
+// to be mapped, then its peak and private (anonymous) resident memory about a second later.
+// The watch on the X server is in place before the program starts, so the time is exact.
 // With --first-frame it waits instead until the program first draws into that window (a
 // DAMAGE report: its first frame has reached the X server), ends the program at once
-// with SIGTERM and reports only the time: under callgrind the program then stops right
-// after its first frame, and callgrind writes its counts as it ends.
+// and reports only the time: under callgrind the program then stops right
+// after its first frame, and callgrind writes its counts as it ends. The program ends with
+// mapwait, however mapwait ends.
 // Usage: mapwait [--first-frame] PROGRAM [ARGUMENTS...]; prints "milliseconds peak-KiB
 // anonymous-KiB", or with --first-frame "milliseconds".
 
 #include "xwait.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 int main(int argc, char* argv[])
 {
@@ -26,29 +24,18 @@ int main(int argc, char* argv[])
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "mapwait: no X display\n");
+    Watch watch;
+    if (!display || !watch.Open(display)) {
+        std::fprintf(stderr, "mapwait: no X display with DAMAGE and without a window manager\n");
         return 2;
     }
-    int damageEvent = 0, damageError = 0;
-    if (firstFrame && !XDamageQueryExtension(display, &damageEvent, &damageError)) {
-        std::fprintf(stderr, "mapwait: the X server has no DAMAGE extension\n");
-        return 2;
-    }
-    const Watch watch{display, DefaultRootWindow(display), damageEvent};
-    XSelectInput(display, watch.root, SubstructureNotifyMask);
-    XSync(display, False);
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(command[0], command);
-        _exit(127);
-    }
-    if (!NextWindow(watch, firstFrame)) {
-        std::fprintf(stderr, "mapwait: no window within 60 s\n");
-        kill(pid, SIGKILL);
+    const pid_t pid = StartProgram(command);
+    if (!watch.NextWindow(firstFrame, pid)) {
+        std::fprintf(stderr, "mapwait: no window: the program ended or 60 s passed\n");
+        EndProgram(pid);
         return 1;
     }
     const double milliseconds =
@@ -56,13 +43,11 @@ int main(int argc, char* argv[])
 
     long peak = 0, anonymous = 0;
     if (!firstFrame) {
-        usleep(1000 * 1000);
+        watch.Serve(std::chrono::seconds(1));
         peak = StatusKiB(pid, "VmHWM");
         anonymous = StatusKiB(pid, "RssAnon");
     }
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    EndProgram(pid);
     if (firstFrame)
         std::printf("%.2f\n", milliseconds);
     else

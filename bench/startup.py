@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Start-up benchmark: time from starting a program until its window is mapped and until its
 first frame reaches the X server, and its peak and private (anonymous) resident memory
-about a second after the map, for this program, a bare Qt Widgets window, KDE's
-kcharselect and GNOME's gucharmap. Runs are interleaved
+about a second after the map, for this program, a bare Qt Widgets window, a bare Xlib
+window (the floor under Qt), KDE's kcharselect and GNOME's gucharmap. Runs are interleaved
 (A B C D A B C D ...) after a warm-up, under a private Xvfb and session bus, with a private
 HOME kept across runs.
 
@@ -14,6 +14,10 @@ valgrind's callgrind (bench/mapwait --first-frame ends the program as soon as it
 drawing reaches the X server), and checks the start-up targets on instructions and memory.
 --also NAME=PROGRAM adds a program to compare, such as an older build of this one.
 
+A run that fails (a helper that reports no window, or one that overruns its time limit)
+is reported on standard error and counted in the tables' "failed" columns; the figures are
+those of the other rounds.
+
 Usage: startup.py BUILD-DIR [ROUNDS] [--callgrind] [--also NAME=PROGRAM]..."""
 
 import argparse
@@ -22,6 +26,7 @@ import re
 import shutil
 import statistics
 import subprocess
+import sys
 import tempfile
 
 parser = argparse.ArgumentParser()
@@ -40,6 +45,7 @@ windows = [("Info window (F1)", "F1"), ("character table (F2)", "F2")]
 programs = [
     ("ascii-tablica", [os.path.join(build, "app", "ascii-tablica")]),
     ("bare Qt window", [os.path.join(build, "bench", "bare_qt")]),
+    ("bare Xlib window", [os.path.join(build, "bench", "bare_xlib")]),
     ("kcharselect", [shutil.which("kcharselect") or "kcharselect"]),
     ("gucharmap", [shutil.which("gucharmap") or "gucharmap"]),
 ]
@@ -63,31 +69,71 @@ bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address
 env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
 
 
+def run(command, timeout=90):
+    """What a helper prints, split into words, or None where it failed or overran its time
+    limit (it is then killed, and the program it started ends with it)."""
+    try:
+        done = subprocess.run(command, env=env, capture_output=True, text=True,
+                              timeout=timeout)
+    except subprocess.TimeoutExpired:
+        print(f"failed: {' '.join(command)}: over {timeout} s", file=sys.stderr)
+        return None
+    if done.returncode != 0:
+        print(f"failed: {' '.join(command)}: {done.stderr.strip()}", file=sys.stderr)
+        return None
+    return done.stdout.split()
+
+
 def measure(command):
-    out = subprocess.run([mapwait, *command], env=env, capture_output=True, text=True,
-                         check=True).stdout.split()
-    first_frame = subprocess.run([mapwait, "--first-frame", *command], env=env,
-                                 capture_output=True, text=True, check=True).stdout.split()
-    return float(out[0]), int(out[1]) / 1024, int(out[2]) / 1024, float(first_frame[0])
+    """(ms to the map, peak MiB, private MiB, ms to the first frame), None for a failed
+    part."""
+    out = run([mapwait, *command])
+    first_frame = run([mapwait, "--first-frame", *command])
+    mapped = (float(out[0]), int(out[1]) / 1024, int(out[2]) / 1024) if out else (None,) * 3
+    return (*mapped, float(first_frame[0]) if first_frame else None)
 
 
 def measure_key(key):
-    out = subprocess.run([keywait, key, *programs[0][1]], env=env, capture_output=True,
-                         text=True, check=True).stdout.split()
-    return float(out[0]), (int(out[2]) - int(out[1])) / 1024
+    out = run([keywait, key, *programs[0][1]])
+    return (float(out[0]), (int(out[2]) - int(out[1])) / 1024) if out else (None, None)
 
 
 def instructions(command, key=None):
     """Instructions from the program's first one to its first frame, all threads; with a
-    key, to the first frame of the window that the key opens once the first one has drawn."""
+    key, to the first frame of the window that the key opens once the first one has drawn.
+    None where the run failed."""
     waiter = [keywait, "--at-once", key] if key else [mapwait, "--first-frame"]
     with tempfile.TemporaryDirectory() as folder:
         counts = os.path.join(folder, "callgrind.out")
-        subprocess.run([*waiter, "valgrind", "--tool=callgrind",
-                        f"--callgrind-out-file={counts}", *command], env=env,
-                       capture_output=True, check=True)
+        if run([*waiter, "valgrind", "--tool=callgrind", f"--callgrind-out-file={counts}",
+                *command], timeout=300) is None:
+            return None
         with open(counts) as data:
             return int(re.search(r"^summary: (\d+)", data.read(), re.M).group(1))
+
+
+def median(values):
+    """The median of the values that were measured, or None."""
+    measured = [value for value in values if value is not None]
+    return statistics.median(measured) if measured else None
+
+
+def failed(rows):
+    """How many of the rows (rounds or runs) have a part that failed."""
+    return sum(1 for row in rows if row is None or (isinstance(row, tuple) and None in row))
+
+
+def figure(value, form=".1f"):
+    return "—" if value is None else format(value, form)
+
+
+def ratio(value, reference):
+    return "—" if value is None or not reference else f"{value / reference:.2f}"
+
+
+def spread(values):
+    measured = [value for value in values if value is not None]
+    return (f"{min(measured):.1f} | {max(measured):.1f}" if measured else "— | —")
 
 
 try:
@@ -111,88 +157,104 @@ finally:
     bus.terminate()
     xvfb.terminate()
 
-medians = {}
-for name, _ in programs:
-    medians[name] = tuple(statistics.median(r[i] for r in results[name]) for i in range(4))
+medians = {name: tuple(median(r[i] for r in results[name]) for i in range(4))
+           for name, _ in programs}
 ours_ms, ours_peak, ours_anon, ours_frame = medians["ascii-tablica"]
-print(f"{rounds} interleaved runs each after a warm-up; medians, with min and max.\n")
+print(f"{rounds} interleaved rounds each after a warm-up; medians of the rounds measured, "
+      "with min and max.\n")
 print("| Program | Time to mapped window (ms) | min | max | Time to first frame (ms) "
       "| Peak RSS (MiB) | Private anonymous (MiB) | Time ÷ ours | First frame ÷ ours "
-      "| Peak ÷ ours | Private ÷ ours |")
-print("|---|---|---|---|---|---|---|---|---|---|---|")
+      "| Peak ÷ ours | Private ÷ ours | Failed rounds |")
+print("|---|---|---|---|---|---|---|---|---|---|---|---|")
 for name, _ in programs:
-    times = [r[0] for r in results[name]]
     ms, peak, anon, frame = medians[name]
-    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} | {frame:.1f} "
-          f"| {peak:.1f} | {anon:.1f} | {ms / ours_ms:.2f} | {frame / ours_frame:.2f} "
-          f"| {peak / ours_peak:.2f} | {anon / ours_anon:.2f} |")
+    print(f"| {name} | {figure(ms)} | {spread(r[0] for r in results[name])} | {figure(frame)} "
+          f"| {figure(peak)} | {figure(anon)} | {ratio(ms, ours_ms)} | {ratio(frame, ours_frame)} "
+          f"| {ratio(peak, ours_peak)} | {ratio(anon, ours_anon)} "
+          f"| {failed(results[name])} of {rounds} |")
+
+
+def lowest(*values):
+    measured = [value for value in values if value is not None]
+    return min(measured) if measured else None
+
+
+def target(what, value, limit, unit, form=".1f", below=False):
+    """A target's row: value against limit (at most, or with below strictly less)."""
+    if value is None or limit is None:
+        return what, "not measured", ""
+    met = value < limit if below else value <= limit
+    return what, "yes" if met else "no", f"{value:{form}} {unit} vs {limit:{form}} {unit}"
+
+
+def times(value, factor):
+    return None if value is None else value * factor
+
 
 bare = medians["bare Qt window"]
 gucharmap = medians["gucharmap"]
-faster_peer = min(medians["kcharselect"][0], gucharmap[0])
+faster_peer = lowest(medians["kcharselect"][0], gucharmap[0])
+peers_peak = lowest(medians["kcharselect"][1], gucharmap[1])
 targets = [
-    ("time at most a third of the faster peer's", ours_ms <= faster_peer / 3,
-     f"{ours_ms:.1f} ms vs {faster_peer / 3:.1f} ms"),
-    ("time at most 1.25 x the bare Qt window's", ours_ms <= 1.25 * bare[0],
-     f"{ours_ms:.1f} ms vs {1.25 * bare[0]:.1f} ms"),
-    ("time to the first frame at most 1.10 x the bare Qt window's", ours_frame <= 1.1 * bare[3],
-     f"{ours_frame:.1f} ms vs {1.1 * bare[3]:.1f} ms"),
-    ("peak memory below both peers'",
-     ours_peak < min(medians["kcharselect"][1], gucharmap[1]),
-     f"{ours_peak:.1f} MiB vs {min(medians['kcharselect'][1], gucharmap[1]):.1f} MiB"),
-    ("private memory at most half of gucharmap's", ours_anon <= gucharmap[2] / 2,
-     f"{ours_anon:.1f} MiB vs {gucharmap[2] / 2:.1f} MiB"),
+    target("time at most a third of the faster peer's", ours_ms, times(faster_peer, 1 / 3),
+           "ms"),
+    target("time at most 1.25 x the bare Qt window's", ours_ms, times(bare[0], 1.25), "ms"),
+    target("time to the first frame at most 1.05 x the bare Qt window's", ours_frame,
+           times(bare[3], 1.05), "ms"),
+    target("peak memory below both peers'", ours_peak, peers_peak, "MiB", below=True),
+    target("private memory at most half of gucharmap's", ours_anon, times(gucharmap[2], 0.5),
+           "MiB"),
 ]
 
 if args.callgrind:
-    instructions_median = {name: statistics.median(counts[name]) for name, _ in programs}
+    instructions_median = {name: median(counts[name]) for name, _ in programs}
     ours_ir = instructions_median["ascii-tablica"]
     bare_ir = instructions_median["bare Qt window"]
-    print(f"\nInstructions to the first frame under callgrind, median of {callgrind_runs} "
-          "runs each (all threads, from the first instruction).\n")
-    print("| Program | Instructions (M) | min | max | ÷ bare Qt window |")
-    print("|---|---|---|---|---|")
+    print(f"\nInstructions to the first frame under callgrind, median of the {callgrind_runs} "
+          "runs each that were measured (all threads, from the first instruction).\n")
+    print("| Program | Instructions (M) | min | max | ÷ bare Qt window | Failed runs |")
+    print("|---|---|---|---|---|---|")
     for name, _ in programs:
-        print(f"| {name} | {instructions_median[name] / 1e6:.1f} "
-              f"| {min(counts[name]) / 1e6:.1f} | {max(counts[name]) / 1e6:.1f} "
-              f"| {instructions_median[name] / bare_ir:.2f} |")
+        millions = [None if c is None else c / 1e6 for c in counts[name]]
+        print(f"| {name} | {figure(median(millions))} | {spread(millions)} "
+              f"| {ratio(instructions_median[name], bare_ir)} "
+              f"| {failed(counts[name])} of {callgrind_runs} |")
     targets += [
-        ("instructions to the first frame at most 1.12 x the bare Qt window's",
-         ours_ir <= 1.12 * bare_ir, f"{ours_ir / 1e6:.1f} M vs {1.12 * bare_ir / 1e6:.1f} M"),
-        ("private memory at most 1.1 x the bare Qt window's", ours_anon <= 1.1 * bare[2],
-         f"{ours_anon:.2f} MiB vs {1.1 * bare[2]:.2f} MiB"),
-        ("peak memory below gucharmap's", ours_peak < gucharmap[1],
-         f"{ours_peak:.1f} MiB vs {gucharmap[1]:.1f} MiB"),
+        target("instructions to the first frame at most 1.10 x the bare Qt window's",
+               times(ours_ir, 1e-6), times(bare_ir, 1.1e-6), "M"),
+        target("private memory at most 1.1 x the bare Qt window's", ours_anon,
+               times(bare[2], 1.1), "MiB", ".2f"),
+        target("peak memory below gucharmap's", ours_peak, gucharmap[1], "MiB", below=True),
     ]
 
 print("\nOpening a window in the running program, in the same rounds: from the key to the "
       "window's first frame, and the private memory it added (about a second after).\n")
 print("| Window | Time (ms) | min | max | ÷ bare Qt window's start to its first frame "
-      "| Private memory added (MiB) |")
-print("|---|---|---|---|---|---|")
+      "| Private memory added (MiB) | Failed rounds |")
+print("|---|---|---|---|---|---|---|")
 for name, _ in windows:
-    times = [r[0] for r in opened[name]]
-    added = statistics.median(r[1] for r in opened[name])
-    ms = statistics.median(times)
-    print(f"| {name} | {ms:.1f} | {min(times):.1f} | {max(times):.1f} | {ms / bare[3]:.2f} "
-          f"| {added:.2f} |")
-table_ms = statistics.median(r[0] for r in opened["character table (F2)"])
-table_added = statistics.median(r[1] for r in opened["character table (F2)"])
+    ms = median(r[0] for r in opened[name])
+    added = median(r[1] for r in opened[name])
+    print(f"| {name} | {figure(ms)} | {spread(r[0] for r in opened[name])} "
+          f"| {ratio(ms, bare[3])} | {figure(added, '.2f')} | {failed(opened[name])} of {rounds} |")
+table_ms = median(r[0] for r in opened["character table (F2)"])
+table_added = median(r[1] for r in opened["character table (F2)"])
 targets += [
-    ("the table's first frame within half of a bare Qt window's start (to its first frame)",
-     table_ms <= bare[3] / 2, f"{table_ms:.1f} ms vs {bare[3] / 2:.1f} ms"),
-    ("the table adds at most 1.5 MiB of private memory", table_added <= 1.5,
-     f"{table_added:.2f} MiB"),
+    target("the table's first frame within half of a bare Qt window's start (to its first frame)",
+           table_ms, times(bare[3], 0.5), "ms"),
+    target("the table adds at most 1.5 MiB of private memory", table_added, 1.5, "MiB", ".2f"),
 ]
 if args.callgrind:
     print("\nInstructions from the key to the window's first frame: the run to the new window's "
           "first frame less the run to the main window's (medians).\n")
-    print("| Window | Instructions (M) | ÷ bare Qt window's start |")
-    print("|---|---|---|")
+    print("| Window | Instructions (M) | ÷ bare Qt window's start | Failed runs |")
+    print("|---|---|---|---|")
     for name, _ in windows:
-        extra = statistics.median(opening_counts[name]) - ours_ir
-        print(f"| {name} | {extra / 1e6:.1f} | {extra / bare_ir:.2f} |")
+        opening = median(opening_counts[name])
+        extra = None if opening is None or ours_ir is None else opening - ours_ir
+        print(f"| {name} | {figure(times(extra, 1e-6))} | {ratio(extra, bare_ir)} "
+              f"| {failed(opening_counts[name])} of {callgrind_runs} |")
 
 print("\n| Target | Met | Figures |\n|---|---|---|")
 for what, met, figures in targets:
-    print(f"| {what} | {'yes' if met else 'no'} | {figures} |")
+    print(f"| {what} | {met} | {figures} |")

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh kcharselect gucharmap libx11-dev libxdamage-dev libxtst-dev valgrind
+scripts/install-deps.sh kcharselect gucharmap valgrind
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target ascii-tablica bare_qt mapwait keywait
+cmake --build build-bench --target ascii-tablica bare_qt bare_xlib mapwait keywait
 /usr/bin/python3 bench/startup.py build-bench "$@"

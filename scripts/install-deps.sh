@@ -16,7 +16,7 @@ packages=(
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
-    xvfb xauth libx11-dev xdotool x11-utils x11-xkb-utils x11-xserver-utils xclip dbus dbus-x11 at-spi2-core python3-pyatspi
+    xvfb xauth libx11-dev libxdamage-dev libxtst-dev xdotool x11-utils x11-xkb-utils x11-xserver-utils xclip dbus dbus-x11 at-spi2-core python3-pyatspi
     # a window manager, to see the windows framed
     openbox
     # the GTK platform theme, through which Qt follows GNOME's light or dark style
