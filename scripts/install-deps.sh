@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev clang-format clang libclang-rt-14-dev
+    # the session-bus check speaks to the bus through libdbus
+    libdbus-1-dev
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # Qt's own texts in Croatian
