@@ -100,7 +100,9 @@ bool Silent(const char* address, Clock::time_point deadline)
         dbus_error_init(&error);
         DBusMessage* reply = dbus_connection_send_with_reply_and_block(
             connection, hello, std::max(MillisecondsLeft(deadline), 1), &error);
-        silent = !reply && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY);
+        // libdbus names a connection that the bus closed before answering "no reply" too.
+        silent = !reply && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) &&
+                 dbus_connection_get_is_connected(connection);
         if (reply)
             dbus_message_unref(reply);
         dbus_error_free(&error);

@@ -31,13 +31,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class Bus {
-    Silent,             // accepts and never says a word
-    AuthenticationOnly, // lets the connection in as a real bus does, never answers Hello
-    QueueFull,          // listens and accepts nothing, its queue of connections full
-    ClosesAtOnce,       // accepts and closes the connection
-    Missing,            // no socket there
-    Refusing,           // a socket that nobody listens at
-    Working,            // a real dbus-daemon
+    Silent,                    // accepts and never says a word
+    AuthenticationOnly,        // lets the connection in as a real bus does, never answers Hello
+    QueueFull,                 // listens and accepts nothing, its queue of connections full
+    ClosesAtOnce,              // accepts and closes the connection
+    ClosesAfterAuthentication, // lets the connection in, then closes it
+    Missing,                   // no socket there
+    Refusing,                  // a socket that nobody listens at
+    Working,                   // a real dbus-daemon
 };
 
 enum class Where {
@@ -191,7 +192,10 @@ private:
                 char buffer[512];
                 const ssize_t got = ::recv(peers[i].fd, buffer, sizeof buffer, 0);
                 if (got <= 0 || !Answer(peers[i].fd, peers[i].said.append(buffer, got))) {
-                    held_.push_back(peers[i].fd);
+                    if (kind_ == Bus::ClosesAfterAuthentication)
+                        ::close(peers[i].fd);
+                    else
+                        held_.push_back(peers[i].fd);
                     peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
                 }
             }
@@ -307,6 +311,8 @@ QString NameOf(Bus bus)
         return u"bus that accepts nothing, its queue full"_s;
     case Bus::ClosesAtOnce:
         return u"bus that closes at once"_s;
+    case Bus::ClosesAfterAuthentication:
+        return u"bus that closes after the authentication"_s;
     case Bus::Missing:
         return u"missing socket"_s;
     case Bus::Refusing:
@@ -422,8 +428,9 @@ void TestSessionBus::hungBusIsLeftOut_data()
     QTest::addColumn<Where>("where");
     QTest::addColumn<bool>("leftOut");
 
-    for (const Bus bus : {Bus::Silent, Bus::AuthenticationOnly, Bus::QueueFull, Bus::ClosesAtOnce,
-                          Bus::Missing, Bus::Refusing, Bus::Working}) {
+    for (const Bus bus :
+         {Bus::Silent, Bus::AuthenticationOnly, Bus::QueueFull, Bus::ClosesAtOnce,
+          Bus::ClosesAfterAuthentication, Bus::Missing, Bus::Refusing, Bus::Working}) {
         const bool hung =
             bus == Bus::Silent || bus == Bus::AuthenticationOnly || bus == Bus::QueueFull;
         for (const Where where : {Where::Path, Where::PathWithGuid, Where::Abstract,
