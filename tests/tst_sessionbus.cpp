@@ -173,19 +173,9 @@ private:
             std::vector<pollfd> wanted{{stop_[0], POLLIN, 0}, {listening_, POLLIN, 0}};
             for (const Peer& peer : peers)
                 wanted.push_back({peer.fd, POLLIN, 0});
-            if (::poll(wanted.data(), wanted.size(), -1) < 0 && errno != EINTR)
-                return;
-            if (wanted[0].revents)
+            if ((::poll(wanted.data(), wanted.size(), -1) < 0 && errno != EINTR) ||
+                wanted[0].revents)
                 break;
-            if (wanted[1].revents & POLLIN) {
-                const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
-                if (kind_ == Bus::ClosesAtOnce)
-                    ::close(fd);
-                else if (kind_ == Bus::Silent)
-                    held_.push_back(fd);
-                else
-                    peers.push_back({fd, {}});
-            }
             for (std::size_t i = peers.size(); i-- > 0;) {
                 if (!wanted[i + 2].revents)
                     continue;
@@ -198,6 +188,15 @@ private:
                         held_.push_back(peers[i].fd);
                     peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(i));
                 }
+            }
+            if (wanted[1].revents & POLLIN) {
+                const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (kind_ == Bus::ClosesAtOnce)
+                    ::close(fd);
+                else if (kind_ == Bus::Silent)
+                    held_.push_back(fd);
+                else
+                    peers.push_back({fd, {}});
             }
         }
         for (const Peer& peer : peers)
