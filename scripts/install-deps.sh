@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev clang-format clang libclang-rt-14-dev
-    # the session-bus check speaks to the bus through libdbus
-    libdbus-1-dev
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # Qt's own texts in Croatian
     qt6-translations-l10n
+    # the session-bus check speaks to the bus through libdbus
+    libdbus-1-dev
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
