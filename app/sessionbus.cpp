@@ -1,21 +1,16 @@
 #include "sessionbus.h"
 
-#include <QtGlobal>
+#if defined(__linux__)
 
-#if defined(Q_OS_LINUX)
-
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <poll.h>
+#include <dbus/dbus.h>
 #include <string>
-#include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,233 +20,139 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(2);
-// What libdbus cannot parse fails at once, and Qt then goes on without the session bus.
+// What libdbus cannot connect to fails at once, and Qt then goes on without the session bus.
 constexpr char leftOut[] = "disabled:";
 
-struct UnixAddress {
-    std::string path;
-    bool abstract = false;
-};
-
-// A value of a D-Bus address, whose bytes outside [-0-9A-Za-z_/.\*] are written %XX.
-std::string Unescaped(std::string_view value)
+int MillisecondsLeft(Clock::time_point deadline)
 {
-    std::string text;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            text += static_cast<char>(
-                std::strtol(std::string(value.substr(i + 1, 2)).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            text += value[i];
-        }
-    }
-    return text;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-// The socket of an address entry such as "unix:path=/run/user/1000/bus" or
-// "unix:abstract=/tmp/dbus-x,guid=…"; none for another transport.
-std::optional<UnixAddress> UnixAddressOf(std::string_view entry)
+enum class Reach { Connects, Full, Missing, NotAsked };
+
+// libdbus connects with a blocking connect(), which never returns from a socket whose queue
+// of connections is full and that accepts none: this connects once without blocking first.
+// Missing for a socket that is not there or refuses, where libdbus fails at once.
+Reach ReachOf(const char* name, bool abstract)
 {
-    constexpr std::string_view transport = "unix:";
-    if (!entry.starts_with(transport))
-        return std::nullopt;
-    entry.remove_prefix(transport.size());
-    while (!entry.empty()) {
-        const std::size_t comma = entry.find(',');
-        const std::string_view pair = entry.substr(0, comma);
-        entry = comma == std::string_view::npos ? std::string_view() : entry.substr(comma + 1);
-        if (pair.starts_with("path="))
-            return UnixAddress{Unescaped(pair.substr(5)), false};
-        if (pair.starts_with("abstract="))
-            return UnixAddress{Unescaped(pair.substr(9)), true};
-    }
-    return std::nullopt;
-}
-
-class Socket {
-public:
-    Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
-    ~Socket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Whether the socket is ready for the events before the deadline (or has failed: the call
-// that follows says how).
-bool Ready(int fd, short events, Clock::time_point deadline)
-{
-    for (;;) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd wanted{fd, events, 0};
-        const int ready = ::poll(&wanted, 1, static_cast<int>(left));
-        if (ready == 0)
-            return false;
-        if (ready > 0 || errno != EINTR)
-            return true;
-    }
-}
-
-enum class Answer { Answers, Silent, Unreachable };
-
-// Sends every byte; Silent if the bus takes them too slowly, Answers if the connection fails
-// (the bus is not hung, and libdbus fails as quickly).
-Answer Send(int fd, std::string_view bytes, Clock::time_point deadline)
-{
-    while (!bytes.empty()) {
-        const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        } else if (errno == EAGAIN || errno == EINTR) {
-            if (!Ready(fd, POLLOUT, deadline))
-                return Answer::Silent;
-        } else {
-            return Answer::Answers;
-        }
-    }
-    return Answer::Answers;
-}
-
-// Reads what the bus says, up to the end of a line where one is asked for; Silent if it
-// says nothing before the deadline.
-Answer Receive(int fd, std::string& said, bool wholeLine, Clock::time_point deadline)
-{
-    for (;;) {
-        char buffer[256];
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got > 0) {
-            said.append(buffer, static_cast<std::size_t>(got));
-            if (!wholeLine || said.find("\r\n") != std::string::npos || said.size() > 4096)
-                return Answer::Answers;
-        } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
-            if (!Ready(fd, POLLIN, deadline))
-                return Answer::Silent;
-        } else {
-            return Answer::Answers; // closed or failed: not a bus that holds the caller
-        }
-    }
-}
-
-void AppendUint32(std::string& message, std::uint32_t value)
-{
-    message.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// The bus's Hello, the call that libdbus waits on without a time limit: a method call in
-// the machine's byte order, with no body, serial 1, and header fields path, destination,
-// interface and member.
-std::string HelloMessage()
-{
-    std::string fields;
-    const auto field = [&fields](char code, char type, std::string_view value) {
-        fields.resize((fields.size() + 7) / 8 * 8, '\0');
-        fields += {code, 1, type, '\0'};
-        AppendUint32(fields, static_cast<std::uint32_t>(value.size()));
-        fields += value;
-        fields += '\0';
-    };
-    field(1, 'o', "/org/freedesktop/DBus");
-    field(6, 's', "org.freedesktop.DBus");
-    field(2, 's', "org.freedesktop.DBus");
-    field(3, 's', "Hello");
-    std::string message{std::endian::native == std::endian::little ? 'l' : 'B', 1, 0, 1};
-    AppendUint32(message, 0); // body length
-    AppendUint32(message, 1); // serial
-    AppendUint32(message, static_cast<std::uint32_t>(fields.size()));
-    message += fields;
-    message.resize((message.size() + 7) / 8 * 8, '\0');
-    return message;
-}
-
-// Connects to the bus and goes through what libdbus does first: authenticating as this
-// user, then Hello. Anything the bus says counts as an answer; only silence is Silent.
-Answer Ask(const UnixAddress& address, Clock::time_point deadline)
-{
-    const Socket socket;
     sockaddr_un where{};
     where.sun_family = AF_UNIX;
-    const std::size_t offset = address.abstract ? 1 : 0;
-    if (socket.fd() < 0 || address.path.size() + offset >= sizeof where.sun_path)
-        return Answer::Unreachable;
-    std::memcpy(where.sun_path + offset, address.path.data(), address.path.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset +
-                                               address.path.size() + (address.abstract ? 0 : 1));
-    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&where), length) != 0)
-        return errno == EAGAIN ? Answer::Silent : Answer::Unreachable; // EAGAIN: nobody accepts
-
-    std::string user;
-    for (const char digit : std::to_string(::getuid())) {
-        constexpr char hex[] = "0123456789abcdef";
-        user += hex[static_cast<unsigned char>(digit) >> 4];
-        user += hex[static_cast<unsigned char>(digit) & 15];
-    }
-    std::string said;
-    Answer answer =
-        Send(socket.fd(), std::string("\0AUTH EXTERNAL ", 15) + user + "\r\n", deadline);
-    if (answer == Answer::Answers)
-        answer = Receive(socket.fd(), said, true, deadline);
-    if (answer != Answer::Answers || !said.starts_with("OK "))
-        return answer;
-    answer = Send(socket.fd(), "BEGIN\r\n" + HelloMessage(), deadline);
-    said.clear();
-    if (answer == Answer::Answers)
-        answer = Receive(socket.fd(), said, false, deadline);
-    return answer;
+    const std::size_t offset = abstract ? 1 : 0;
+    const std::size_t length = std::strlen(name);
+    if (length + offset >= sizeof where.sun_path)
+        return Reach::Missing;
+    std::memcpy(where.sun_path + offset, name, length);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return Reach::NotAsked;
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + length +
+                                             (abstract ? 0 : 1));
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&where), size) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (connected)
+        return Reach::Connects;
+    return error == EAGAIN ? Reach::Full : Reach::Missing;
 }
 
-bool IsOwnSocket(const std::string& path)
+// The entries of a D-Bus address list in turn, as libdbus tries them: the first socket
+// that is there decides. A transport other than a unix socket is left to libdbus unasked.
+Reach FirstReach(const char* addresses)
 {
+    DBusAddressEntry** entries = nullptr;
+    int count = 0;
+    if (!dbus_parse_address(addresses, &entries, &count, nullptr))
+        return Reach::NotAsked;
+    Reach reach = Reach::Missing;
+    for (int i = 0; i < count && reach == Reach::Missing; ++i) {
+        const char* path = dbus_address_entry_get_value(entries[i], "path");
+        const char* abstract = dbus_address_entry_get_value(entries[i], "abstract");
+        if (std::strcmp(dbus_address_entry_get_method(entries[i]), "unix") != 0 ||
+            (!path && !abstract))
+            reach = Reach::NotAsked;
+        else
+            reach = ReachOf(path ? path : abstract, !path);
+    }
+    dbus_address_entries_free(entries);
+    return reach;
+}
+
+// Connects to the bus as Qt does and goes through what Qt's screen-reader bridge then waits
+// on: the authentication, then the bus's Hello. Only silence until the deadline counts; a
+// bus that refuses or fails fails Qt as quickly.
+bool Silent(const char* address, Clock::time_point deadline)
+{
+    DBusConnection* connection = dbus_connection_open_private(address, nullptr);
+    if (!connection)
+        return false;
+    // The time limit of send_with_reply_and_block does not cover the authentication: the
+    // call first writes its message out, which waits without a limit until the bus has let
+    // the connection in. So the authentication is driven here, each wait bounded.
+    while (!dbus_connection_get_is_authenticated(connection) && MillisecondsLeft(deadline) > 0 &&
+           dbus_connection_read_write(connection, MillisecondsLeft(deadline))) {
+    }
+    bool silent = dbus_connection_get_is_connected(connection);
+    if (silent && dbus_connection_get_is_authenticated(connection)) {
+        DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                          DBUS_INTERFACE_DBUS, "Hello");
+        DBusError error;
+        dbus_error_init(&error);
+        DBusMessage* reply = dbus_connection_send_with_reply_and_block(
+            connection, hello, std::max(MillisecondsLeft(deadline), 1), &error);
+        // libdbus names a connection that the bus closed before answering "no reply" too.
+        silent = !reply && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) &&
+                 dbus_connection_get_is_connected(connection);
+        if (reply)
+            dbus_message_unref(reply);
+        dbus_error_free(&error);
+        dbus_message_unref(hello);
+    }
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+    return silent;
+}
+
+// Whether the bus at the addresses takes connections and then never answers.
+bool Hung(const char* addresses, Clock::time_point deadline)
+{
+    switch (FirstReach(addresses)) {
+    case Reach::Connects:
+        return Silent(addresses, deadline);
+    case Reach::Full:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The runtime folder's "bus" socket, which libdbus takes when it is this user's.
+std::string RuntimeBus()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime)
+        return {};
+    const std::string bus = std::string(runtime) + "/bus";
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-           status.st_uid == ::getuid();
-}
-
-// The addresses of a D-Bus address list in turn, as libdbus tries them: the first that
-// takes the connection decides. A transport not asked here is left to libdbus.
-Answer AskInTurn(std::string_view addresses, Clock::time_point deadline)
-{
-    while (!addresses.empty()) {
-        const std::size_t semicolon = addresses.find(';');
-        const std::string_view entry = addresses.substr(0, semicolon);
-        addresses = semicolon == std::string_view::npos ? std::string_view()
-                                                        : addresses.substr(semicolon + 1);
-        const std::optional<UnixAddress> address = UnixAddressOf(entry);
-        if (!address)
-            return Answer::Answers;
-        if (const Answer answer = Ask(*address, deadline); answer != Answer::Unreachable)
-            return answer;
-    }
-    return Answer::Unreachable;
+    if (::lstat(bus.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode) ||
+        status.st_uid != ::getuid())
+        return {};
+    char* escaped = dbus_address_escape_value(bus.c_str());
+    std::string address = std::string("unix:path=") + escaped;
+    dbus_free(escaped);
+    return address;
 }
 
 } // namespace
 
 void LeaveOutAHungSessionBus()
 {
-    // Where libdbus looks for the session bus: the variable's addresses in turn, or else the
-    // runtime folder's "bus" socket.
+    // Where libdbus looks for the session bus: the variable's addresses (an empty variable
+    // counts as none), or else the runtime folder's bus.
     const Clock::time_point deadline = Clock::now() + patience;
-    Answer answer = Answer::Unreachable;
-    if (const char* addresses = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        answer = AskInTurn(addresses, deadline);
-    } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string bus = std::string(runtime) + "/bus";
-        if (IsOwnSocket(bus))
-            answer = Ask({bus, false}, deadline);
-    }
-    if (answer != Answer::Silent)
+    const char* variable = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string address = variable && *variable ? std::string(variable) : RuntimeBus();
+    if (address.empty() || !Hung(address.c_str(), deadline))
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", leftOut, 1);
     std::fputs("ascii-tablica: the D-Bus session bus does not answer; going on without it, so "

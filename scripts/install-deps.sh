@@ -13,6 +13,8 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # Qt's own texts in Croatian
     qt6-translations-l10n
+    # the session-bus check speaks to the bus through libdbus
+    libdbus-1-dev
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
