@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
-the executable and in the installer (wrestool -x -t14, icotool -l) and the execution level
-that each one's manifest asks for (wrestool -x --raw -t24).
+the executable and in the installer (wrestool -x -t14, icotool -l), the execution level
+that each one's manifest asks for (wrestool -x --raw -t24), and the executable's per-monitor
+DPI awareness in its manifest, each element in the namespace Windows reads it from.
 
 Usage: resources.py PATH-TO-ascii-tablica.exe PATH-TO-setup.exe"""
 
@@ -11,6 +12,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 from xsession import check, main
 
@@ -53,11 +55,33 @@ def png_widths(ico):
     return widths
 
 
+def manifest(executable):
+    return subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
+                          capture_output=True, check=True, timeout=30).stdout.decode()
+
+
 def execution_level(executable):
-    manifest = subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
-                              capture_output=True, check=True, timeout=30).stdout.decode()
-    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest)
+    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest(executable))
     return found.group(1) if found else None
+
+
+# Where Windows reads each DPI setting: (element, namespace) -> the value wanted.
+DPI_SETTINGS = {("dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings"): "true/pm",
+                ("dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings"):
+                "PerMonitorV2"}
+
+
+def dpi_settings(executable):
+    """The DPI settings under application/windowsSettings, as (element, namespace) -> text."""
+    root = ElementTree.fromstring(manifest(executable).encode())
+    settings = root.find("{urn:schemas-microsoft-com:asm.v3}application/"
+                         "{urn:schemas-microsoft-com:asm.v3}windowsSettings")
+    found = {}
+    for element in settings if settings is not None else []:
+        namespace, _, name = element.tag[1:].partition("}")
+        if name.startswith("dpi"):
+            found[(name, namespace)] = (element.text or "").strip()
+    return found
 
 
 def test(program, installer):
@@ -68,6 +92,9 @@ def test(program, installer):
         check(png_widths(ico) == [256], f"{name}'s 256 px image alone is a PNG: {png_widths(ico)}")
         level = execution_level(path)
         check(level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}")
+    settings = dpi_settings(program)
+    check(settings == DPI_SETTINGS, f"the program's manifest declares per-monitor DPI awareness "
+          f"v2 (and v1 for older Windows): {settings}")
 
 
 if __name__ == "__main__":
