@@ -54,6 +54,7 @@ SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)
 PACKAGING = os.path.join(SOURCE, "packaging", "windows")
 # The picture of the welcome and finish pages, as the installer carries it.
 WIZARD_PICTURE = os.path.join(SOURCE, "assets", "wizard.bmp")
+WIZARD_PICTURE_2X = os.path.join(SOURCE, "assets", "wizard@2x.bmp")
 
 
 class Installer:
@@ -151,19 +152,20 @@ class Installer:
         return [data[3 * ((top + j * box_height // 24) * width + left + i * box_width // 24) + c]
                 for j in range(24) for i in range(24) for c in range(3)]
 
-    def picture_difference(self, window):
+    def picture_difference(self, window, width=164):
         """How far the picture at the page's left differs from the program's own (the mean
         difference of the two drawings, 0 to 255; 255 without one). The page may show it
-        stretched to its place (NSIS's "FitControl"), as Wine's dialog units make it."""
+        stretched to its place (NSIS's "FitControl"), as Wine's dialog units make it; width
+        is that place's at the screen's density."""
         shown, own = self.pixels("-window", window), self.pixels(WIZARD_PICTURE)
-        shown = self.drawing(shown, right=164) if shown else None
+        shown = self.drawing(shown, right=width) if shown else None
         own = self.drawing(own)
         if not shown or not own:
             return 255
         return sum(abs(a - b) for a, b in zip(shown, own)) / len(own)
 
-    def shows_own_picture(self, window):
-        return self.picture_difference(window) < 40
+    def shows_own_picture(self, window, width=164):
+        return self.picture_difference(window, width) < 40
 
     def box_text(self, title=TITLE):
         """The text of the installer's message box, as its static controls hold it."""
@@ -172,6 +174,18 @@ class Installer:
             if line.startswith("Static: ") and len(line) > len("Static: "):
                 return line[len("Static: "):]
         return None
+
+    def box_whole_text(self, title=TITLE):
+        """The whole text of a message box, over as many lines as it has."""
+        result = self.wine(self.windowtexts, title, timeout=60)
+        lines = result.stdout.decode("utf-8", "replace").splitlines()
+        start = next((i for i, line in enumerate(lines)
+                      if line.startswith("Static: ") and len(line) > len("Static: ")), None)
+        if start is None:
+            return None
+        end = next((i for i in range(start + 1, len(lines))
+                    if lines[i].startswith("Button: ")), len(lines))
+        return "\n".join(lines[start:end])[len("Static: "):].replace("\r", "")
 
     def page_text(self, text, title=TITLE):
         """Whether a control of a window titled exactly so (no trailing space) starts with
@@ -350,8 +364,11 @@ class Installer:
               f"{mode}: name, version and publisher in Apps & features ({root})")
         check(values.get("DisplayIcon", "").lower().endswith(r"\ascii-tablica.exe,0"),
               f"{mode}: the program's icon in Apps & features")
-        check(values.get("QuietUninstallString", "").endswith("/S"),
-              f"{mode}: a quiet uninstall command")
+        kind = "AllUsers" if root == "HKLM" else "CurrentUser"
+        quiet = values.get("QuietUninstallString", "")
+        check(quiet == f'"{folder}\\uninstall.exe" /{kind} /S _?={folder}',
+              f"{mode}: a quiet uninstall command that names its folder with _?= (last and "
+              f"unquoted, as NSIS reads it): {quiet}")
 
         # The installed program starts and shows its window.
         program = subprocess.Popen(["wine", exe], env=self.env, stdout=subprocess.DEVNULL,
@@ -419,7 +436,7 @@ class Installer:
         values = self.registry("HKCU")
         for answer in ("Tab", "Return"):  # No, then Yes (the default button)
             box = self.display.window(TITLE, others + [window])
-            text = self.box_text() or ""
+            text = self.box_whole_text() or ""
             check(text.startswith("Program ASCII tablica već je instaliran:") and
                   f"samo za vas, u mapi {replaced}" in text and "Želite li nastaviti?" in text,
                   f"before replacing it, the installer asks in Croatian: {text!r}")
@@ -447,6 +464,45 @@ class Installer:
             self.display.close_window(program)
         wait_for("the program to end", lambda: not self.display.windows("ASCII tablica"))
 
+    def wizard_pictures_in_use(self):
+        """The pictures that running installers have unpacked for their welcome and finish
+        pages ($PLUGINSDIR\\modern-wizard.bmp in the temporary folder), as bytes."""
+        found = []
+        for folder, _, names in os.walk(self.drive_c):
+            if "modern-wizard.bmp" in names and "temp" in folder.lower():
+                with open(os.path.join(folder, "modern-wizard.bmp"), "rb") as f:
+                    found.append(f.read())
+        return found
+
+    def picture_at_192_dpi(self):
+        """At 192 dpi the installer takes the picture drawn at twice the pixels, not the 96-dpi
+        one stretched. Wine reads the density from the registry when a program starts:
+        it is set back once the installer has started."""
+        desktop = r"HKCU\Control Panel\Desktop"
+        others = self.display.windows(TITLE)
+        self.wine("reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "192", "/f")
+        try:
+            setup = subprocess.Popen(["wine", self.installer], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            window = self.display.window(TITLE, others)
+        finally:
+            self.wine("reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "96",
+                      "/f")
+        check(eventually(lambda: self.shows_own_picture(window, 328)),
+              "at 192 dpi the welcome page shows the program's picture")
+        self.screenshot(window, "installer-welcome-192dpi.png")
+        with open(WIZARD_PICTURE_2X, "rb") as f:
+            drawn = f.read()
+        check(self.wizard_pictures_in_use() == [drawn],
+              "... the one drawn at twice the pixels (wizard@2x.bmp), not the 96-dpi one "
+              "stretched")
+        self.display.xdotool("windowfocus", "--sync", window)
+        self.display.xdotool("key", "Escape")  # Cancel, then Yes to "really?"
+        box = self.display.window(TITLE, others + [window])
+        self.display.xdotool("windowfocus", "--sync", box)
+        self.display.xdotool("key", "Return")
+        check(eventually(lambda: setup.poll() is not None, 30), "... and the installer closes")
+
     def one_copy(self, user, all_users):
         """Installing again elsewhere, or for the other kind of user, replaces the installed
         copy; an uninstaller of a copy that is not registered leaves the entry and the
@@ -455,6 +511,7 @@ class Installer:
         user_link, all_link = self.link(user_menu), self.link(all_menu)
         before = self.files_on_drive_c()
         setup = self.windows_path(self.installer)
+        self.picture_at_192_dpi()
 
         code = self.wine(self.installer, "/S").returncode
         check(code == 0, f"a silent install for the user: exit code {code}")
@@ -666,9 +723,9 @@ class Certificates:
 
     def __init__(self, folder):
         self.folder = folder
-        self.ca, self.cert, self.key = (os.path.join(folder, n) for n in
-                                        ("ca.pem", "cert.pem", "key.pem"))
-        self.tsa_cert, self.tsa_key = os.path.join(folder, "tsa.pem"), os.path.join(folder, "tsa.key")
+        self.ca, self.cert, self.key, self.tsa_cert, self.tsa_key = (
+            os.path.join(folder, name) for name in ("ca.pem", "cert.pem", "key.pem", "tsa.pem",
+                                                    "tsa.key"))
         self.password_file = os.path.join(folder, "password")
         self.password = "lozinka za test " + os.urandom(6).hex()
         with open(self.password_file, "w") as f:
