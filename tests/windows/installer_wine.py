@@ -612,6 +612,8 @@ class Installer:
         check(code == 0 and self.registry("HKCU") is None and not os.path.exists(link) and
               not os.path.exists(os.path.join(folder_unix, "ascii-tablica.exe")),
               f"once it is closed, through the pages, 0 with all removed: exit code {code}")
+        check(eventually(lambda: not os.path.exists(folder_unix), 10),
+              "... and the uninstaller and its folder go once the command has ended")
 
         check(self.wine(self.installer, "/S").returncode == 0, "installed again")
         code = self.run_command_line(values.get("QuietUninstallString", ""))
