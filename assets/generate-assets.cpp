@@ -1,8 +1,8 @@
 // Draws the program's pictures: the watermark behind the main window, the program icon (an
 // ICO with a 2-colour and a 16-colour image at 32 px and the smoothed drawing at 16, 24, 48,
-// 64 and 256 px, a PNG of the 16-colour image, and larger PNGs for desktop menus) and the
-// "?" button. Run it through scripts/generate-assets.sh; its output is
-// committed beside it.
+// 64 and 256 px, a PNG of the 16-colour image, and larger PNGs for desktop menus), the "?"
+// button and the picture of the installer's welcome and finish pages (a BMP, as NSIS reads). Run it
+// through scripts/generate-assets.sh; its output is committed beside it.
 
 #include <QBuffer>
 #include <QDataStream>
@@ -46,9 +46,9 @@ const QStringList croatianAlphabet = {
 
 // Rows of very light grey serif capitals on white; rows from A alternate with rows from L.
 // At scale 2 the same rows are drawn with twice the pixels, for screens at twice the density.
-QImage Background(int scale)
+QImage Background(QSize size, int scale)
 {
-    QImage image(400 * scale, 300 * scale, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -58,11 +58,11 @@ QImage Background(int scale)
     const QFontMetrics metrics = painter.fontMetrics();
     const int rowHeight = 25;
     const int fromL = croatianAlphabet.indexOf(u"L"_s);
-    for (int row = 0; row * rowHeight < 300; ++row) {
+    for (int row = 0; row * rowHeight < size.height(); ++row) {
         int letter = row % 2 == 0 ? 0 : fromL;
         int x = 4;
         const int baseline = row * rowHeight + 20;
-        while (x < 400) {
+        while (x < size.width()) {
             const QString& text = croatianAlphabet[letter];
             painter.drawText(x, baseline, text);
             x += metrics.horizontalAdvance(text) + 9;
@@ -95,6 +95,17 @@ QImage Icon(int size, bool monochrome, bool smooth)
           qRgb(128, 0, 0));
     glyph(u"A"_s, letters, {0, 30}, qRgb(0, 0, 255), qRgb(0, 0, 128));
     glyph(u"C"_s, letters, {16, 30}, qRgb(128, 128, 128), qRgb(0, 0, 0));
+    return image;
+}
+
+// The picture on the left of the installer's welcome and finish pages, 164 x 314 px at scale
+// 1 as NSIS's Modern UI places it: the background's rows of letters with the icon's drawing
+// at 128 px in the upper half.
+QImage WizardPicture(int scale)
+{
+    QImage image = Background({164, 314}, scale);
+    QPainter painter(&image);
+    painter.drawImage(QPoint(18, 64) * scale, Icon(128 * scale, false, true));
     return image;
 }
 
@@ -323,8 +334,10 @@ int main(int argc, char* argv[])
         const QString suffix = scale == 1 ? QString() : u"@2x"_s;
         const QImage button = QuestionButton(scale);
         written = written &&
-                  Background(scale).save(folder + u"/background%1.jpg"_s.arg(suffix), "JPEG", 92) &&
-                  !button.isNull() && button.save(folder + u"/question%1.png"_s.arg(suffix));
+                  Background({400, 300}, scale)
+                      .save(folder + u"/background%1.jpg"_s.arg(suffix), "JPEG", 92) &&
+                  !button.isNull() && button.save(folder + u"/question%1.png"_s.arg(suffix)) &&
+                  WizardPicture(scale).save(folder + u"/wizard%1.bmp"_s.arg(suffix), "BMP");
     }
     // The Windows icon: the two palette images at 32 px, and the smoothed drawing at the sizes
     // Explorer, the Start menu and the taskbar ask for, so that none is stretched.

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
 the executable and in the installer (wrestool -x -t14, icotool -l), the execution level
-that each one's manifest asks for (wrestool -x --raw -t24), and that the program's manifest
-sets no code page of its own.
+that each one's manifest asks for (wrestool -x --raw -t24), that the program's manifest sets no
+code page of its own, and the executable's per-monitor DPI awareness in its manifest, each
+element in the namespace Windows reads it from.
 
 Usage: resources.py PATH-TO-ascii-tablica.exe PATH-TO-setup.exe"""
 
@@ -12,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 from xsession import check, main
 
@@ -69,6 +71,25 @@ def active_code_page(executable):
     return found.group(1) if found else None
 
 
+# Where Windows reads each DPI setting: (element, namespace) -> the value wanted.
+DPI_SETTINGS = {("dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings"): "true/pm",
+                ("dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings"):
+                "PerMonitorV2"}
+
+
+def dpi_settings(executable):
+    """The DPI settings under application/windowsSettings, as (element, namespace) -> text."""
+    root = ElementTree.fromstring(manifest(executable).encode())
+    settings = root.find("{urn:schemas-microsoft-com:asm.v3}application/"
+                         "{urn:schemas-microsoft-com:asm.v3}windowsSettings")
+    found = {}
+    for element in settings if settings is not None else []:
+        namespace, _, name = element.tag[1:].partition("}")
+        if name.startswith("dpi"):
+            found[(name, namespace)] = (element.text or "").strip()
+    return found
+
+
 def test(program, installer):
     for name, path in (("the program", program), ("the installer", installer)):
         ico = icon(path)
@@ -77,10 +98,13 @@ def test(program, installer):
         check(png_widths(ico) == [256], f"{name}'s 256 px image alone is a PNG: {png_widths(ico)}")
         level = execution_level(path)
         check(level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}")
-    # The program's code pages are then the system's: the character table's Alt codes are
+    # The program's code pages are the system's: the character table's Alt codes are
     # read from them, and Qt writes the clipboard's CF_TEXT in them.
     code_page = active_code_page(program)
     check(code_page is None, f"the program's manifest sets no activeCodePage: {code_page}")
+    settings = dpi_settings(program)
+    check(settings == DPI_SETTINGS, f"the program's manifest declares per-monitor DPI awareness "
+          f"v2 (and v1 for older Windows): {settings}")
 
 
 if __name__ == "__main__":
