@@ -14,6 +14,8 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
     xvfb xauth libx11-dev xdotool x11-utils x11-xkb-utils x11-xserver-utils xclip dbus dbus-x11 at-spi2-core python3-pyatspi
+    # the runner of the end-to-end scripts
+    python3-pytest python3-pytest-timeout
     # a window manager, to see the windows framed
     openbox
     # the GTK platform theme, through which Qt follows GNOME's light or dark style
