@@ -13,11 +13,11 @@
 #include "labels.h"
 #include "layout.h"
 #include "messages.h"
+#include "openonce.h"
 #include "palette.h"
 #include "pictures.h"
 #include "placement.h"
 #include "typedkey.h"
-#include "windows.h"
 
 #include <QAction>
 #include <QApplication>

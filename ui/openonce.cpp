@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "openonce.h"
 
 #include <QEvent>
 
