@@ -2,15 +2,16 @@
 CTest passes on the command line, and the sessions the scripts run on.
 
 Options: --program (the program under test), --installer, --helper (a Windows helper
-program: windowrect, windowtexts, uiaclient), --wine-state (the shared Wine session's
-folder) and --output-dir (screenshots and other output to keep).
+program: windowrect, windowtexts, uiaclient, clipboard; as often as a script needs),
+--wine-state (the shared Wine session's folder) and --output-dir (screenshots and other
+output to keep).
 
-Fixtures: `program_path`, `installer_path`, `helper_path`, `wine_state` and `output_dir`
-give those paths; `desktop` is a private X desktop with the accessibility bus
-(xsession.Desktop), `atspi` the pyatspi module reading
-it, `bare_desktop` a desktop without the accessibility bus, `wine_display` the shared Wine session's
-display (winesession.py). A desktop lasts for the whole run: pyatspi reads one bus per
-process.
+Fixtures: `program_path`, `installer_path`, `wine_state` and `output_dir` give those paths,
+`helpers` the helper programs by name ("windowrect" for windowrect.exe). `desktop` is a
+private X desktop with the accessibility bus (xsession.Desktop) and `atspi` the pyatspi
+module reading it, `bare_desktop` a desktop without that bus, `wine_display` the shared
+Wine session's display (winesession.py). A desktop lasts for the whole run: pyatspi reads
+one bus per process.
 
 `check(condition, what)` is a check that lets a long scenario go on: it prints an "ok" or a
 "FAIL" line, and the test fails at its end when one of them failed."""
@@ -24,7 +25,7 @@ import xsession
 OPTIONS = {
     "--program": "the program under test (the executable or a test suite)",
     "--installer": "the Windows installer",
-    "--helper": "the Windows helper program that the script reads windows with",
+    "--helper": "a Windows helper program that the script reads windows with (repeatable)",
     "--wine-state": "the folder of the shared Wine session",
     "--output-dir": "where the script keeps its screenshots and output",
 }
@@ -35,7 +36,8 @@ failed_checks = []
 def pytest_addoption(parser):
     group = parser.getgroup("ascii-tablica", "the end-to-end tests of ASCII tablica")
     for option, text in OPTIONS.items():
-        group.addoption(option, metavar="PATH", help=text)
+        group.addoption(option, metavar="PATH", help=text,
+                        action="append" if option == "--helper" else "store")
 
 
 def path_option(request, option):
@@ -56,8 +58,10 @@ def installer_path(request):
 
 
 @pytest.fixture(scope="session")
-def helper_path(request):
-    return path_option(request, "--helper")
+def helpers(request):
+    paths = request.config.getoption("--helper") or []
+    return {os.path.splitext(os.path.basename(path))[0]: os.path.abspath(path)
+            for path in paths}
 
 
 @pytest.fixture(scope="session")
@@ -114,6 +118,14 @@ def check(condition, what):
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_call(item):
     failed_checks.clear()
+    yield
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """A test whose body went through but some of whose checks failed has failed."""
     outcome = yield
-    if failed_checks and outcome.excinfo is None:
-        pytest.fail("failed checks:\n" + "\n".join(failed_checks), pytrace=False)
+    report = outcome.get_result()
+    if call.when == "call" and report.passed and failed_checks:
+        report.outcome = "failed"
+        report.longrepr = "failed checks:\n" + "\n".join(failed_checks)

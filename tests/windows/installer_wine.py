@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The NSIS installer under Wine, in the shared Wine session: a silent install (/S) for the
 current user and one for all users (/AllUsers); each time the program, its uninstaller, the
 Start-menu shortcut and the "Apps & features" entry are in place, the installed program
@@ -16,16 +15,25 @@ its finish page starts the program. A last install for all users is chosen on th
 page ("Za sve korisnike"). Each time the uninstaller carries the installer's icon.
 Screenshots of the pages go to SCREENSHOT-DIR.
 
-Usage: installer_wine.py STATE-DIR PATH-TO-setup.exe PATH-TO-windowtexts.exe SCREENSHOT-DIR"""
+    python3 -m pytest -q tests/windows/installer_wine.py --wine-state STATE-DIR \
+        --installer PATH-TO-setup.exe --helper PATH-TO-windowtexts.exe --output-dir DIR
+
+Its checks let the long scenario go on after one fails (e2e_fixtures.check); the test fails
+at its end if one did."""
 
 import hashlib
 import os
 import re
 import subprocess
-import sys
 
-import wine_session
-from xsession import check, eventually, main, wait_for
+import pytest
+
+import winesession
+from e2e_fixtures import check
+from xsession import eventually, wait_for
+
+# The whole scenario is one test.
+pytestmark = pytest.mark.timeout(280)
 
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
 TITLE = "Instalacija programa ASCII tablica"
@@ -43,7 +51,7 @@ class Installer:
     def __init__(self, state, installer, windowtexts, screenshots):
         self.windowtexts = windowtexts
         self.screenshots = screenshots
-        self.display = wine_session.display(state)
+        self.display = winesession.display(state)
         self.env = self.display.env
         self.drive_c = os.path.join(self.env["WINEPREFIX"], "drive_c")
         self.installer = installer
@@ -293,6 +301,26 @@ class Installer:
         check(not left, f"{mode}: nothing else is left on drive C {sorted(left)}")
 
 
+@pytest.fixture
+def state(wine_state):
+    return wine_state
+
+
+@pytest.fixture
+def installer(installer_path):
+    return installer_path
+
+
+@pytest.fixture
+def windowtexts(helpers):
+    return helpers["windowtexts"]
+
+
+@pytest.fixture
+def screenshots(output_dir):
+    return output_dir
+
+
 def test(state, installer, windowtexts, screenshots):
     session = Installer(state, installer, windowtexts, screenshots)
     local = session.expand("LOCALAPPDATA")
@@ -304,7 +332,3 @@ def test(state, installer, windowtexts, screenshots):
     session.install_and_remove("all users", "HKLM", *all_users)
     session.install_and_remove("all users, through the pages", "HKLM", *all_users,
                                through_pages=True)
-
-
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:5])), run_timeout=280))

@@ -1,18 +1,16 @@
-#!/usr/bin/python3
 """The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
 the executable and in the installer (wrestool -x -t14, icotool -l) and the execution level
 that each one's manifest asks for (wrestool -x --raw -t24).
 
-Usage: resources.py PATH-TO-ascii-tablica.exe PATH-TO-setup.exe"""
+    python3 -m pytest -q tests/windows/resources.py --program PATH-TO-ascii-tablica.exe \
+        --installer PATH-TO-setup.exe"""
 
-import os
 import re
 import struct
 import subprocess
-import sys
 import tempfile
 
-from xsession import check, main
+import pytest
 
 # (width, bits per pixel, palette size): the two palette images at 32 px and the smoothed
 # drawing at every size Windows shows, 256 px compressed as PNG.
@@ -60,15 +58,26 @@ def execution_level(executable):
     return found.group(1) if found else None
 
 
-def test(program, installer):
-    for name, path in (("the program", program), ("the installer", installer)):
-        ico = icon(path)
-        images = listed_images(ico)
-        check(images == ICON_IMAGES, f"{name}'s icon holds {ICON_IMAGES}: {images}")
-        check(png_widths(ico) == [256], f"{name}'s 256 px image alone is a PNG: {png_widths(ico)}")
-        level = execution_level(path)
-        check(level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}")
+@pytest.fixture(params=["the program", "the installer"])
+def executable(request, program_path, installer_path):
+    """The name and the path of each executable."""
+    return request.param, {"the program": program_path,
+                           "the installer": installer_path}[request.param]
 
 
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:3]))))
+def test_icon_images(executable):
+    name, path = executable
+    images = listed_images(icon(path))
+    assert images == ICON_IMAGES, f"{name}'s icon holds {ICON_IMAGES}: {images}"
+
+
+def test_only_the_largest_image_is_png(executable):
+    name, path = executable
+    widths = png_widths(icon(path))
+    assert widths == [256], f"{name}'s 256 px image alone is a PNG: {widths}"
+
+
+def test_execution_level(executable):
+    name, path = executable
+    level = execution_level(path)
+    assert level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}"
