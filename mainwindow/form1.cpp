@@ -337,11 +337,20 @@ void Form1::OpenTable()
             // The table has nothing to drive without the main window.
             CloseWith(table, this);
             connect(table, &Form3::codeChosen, this, &Form1::EnterCode);
+            connect(table, &Form3::infoRequested, this, &Form1::Image1Click);
             connect(this, &Form1::codeShown, table, &Form3::ShowCode);
+            // When the table closes, the keyboard goes back to the main window, not to
+            // whatever the window manager picks.
+            connect(table, &QObject::destroyed, this, [this] {
+                if (isVisible())
+                    activateWindow();
+            });
             if (const auto code = CodeInBroj())
                 table->ShowCode(*code);
-            // The four fields stay in sight beside the table.
-            ShowBeside(table, this, Text1->geometry() | Text4->geometry());
+            // The four fields stay in sight beside the table, which takes the size that
+            // fits there.
+            ShowBeside(table, this, Text1->geometry() | Text4->geometry(),
+                       {table->Sizes(), [table](int size) { table->SetSize(size); }});
             table->activateWindow();
         });
 }

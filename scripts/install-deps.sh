@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ qt6-base-dev clang-format clang libclang-rt-14-dev
+    # the character tables, generated from the Unicode Character Database and CLDR, and their
+    # Python test
+    python3 unicode-data unicode-cldr-core python3-pytest
     # fonts that stand in for Verdana, Arial, Tahoma and Impact
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # Qt's own texts in Croatian
@@ -14,14 +17,16 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus
     xvfb xauth libx11-dev xdotool x11-utils x11-xkb-utils x11-xserver-utils xclip dbus dbus-x11 at-spi2-core python3-pyatspi
-    # the runner of the end-to-end scripts
-    python3-pytest python3-pytest-timeout
     # a window manager, to see the windows framed
     openbox
     # the GTK platform theme, through which Qt follows GNOME's light or dark style
     qt6-gtk-platformtheme
     # what a screen reader says of the windows
     orca
+    # the test runner of the end-to-end scripts
+    python3-pytest python3-pytest-timeout
+    # a Wayland compositor, Qt's Wayland platform and the X server it starts for X clients
+    weston qt6-wayland xwayland
     "$@"
 )
 

@@ -53,6 +53,13 @@ QColor InkOn(const QColor& ground, const QPalette& palette, QPalette::ColorGroup
     return best;
 }
 
+// The current cell's frame: the highlight where it stands out from the cells around
+// (3 : 1), else the ink of the cell's text.
+QColor FrameOn(const QColor& base, const QColor& highlight, const QColor& ink)
+{
+    return Contrast(highlight, base) >= 3 ? highlight : ink;
+}
+
 // The glyphs' advances in pixels, from the face's horizontal metrics ('hhea' and 'hmtx'
 // tables): asking the font for them loads and hints each glyph, a third of the table's cost
 // to open. Where the face lacks the tables, the font is asked.
@@ -77,13 +84,22 @@ QList<qreal> DesignAdvances(const QRawFont& face, const QList<quint32>& glyphs)
 
 } // namespace
 
-CharacterDelegate::CharacterDelegate(QObject* parent)
+CharacterDelegate::CharacterDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
     // The characters as large as in the main window's fields, whose face is loaded already
     // when the table opens.
-    : QStyledItemDelegate(parent), character_(FieldFont()), code_(FieldFont(7.5)),
-      mark_(FieldFont(7.5)), characterFace_(QRawFont::fromFont(character_)),
-      codeFace_(QRawFont::fromFont(code_))
+    SetSizes(fieldFontPoints, 7.5);
+}
+
+void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
 {
+    character_ = FieldFont(characterPoints);
+    code_ = FieldFont(codePoints);
+    // The marks in the narrow face: "NBSP" is the widest text of a cell at small sizes.
+    mark_ = code_;
+    mark_.setStretch(QFont::SemiCondensed);
+    characterFace_ = QRawFont::fromFont(character_);
+    codeFace_ = QRawFont::fromFont(code_);
     const auto glyphsOf = [](const QRawFont& face, const QString& text) {
         const QList<quint32> indexes = face.glyphIndexesForString(text);
         const QList<qreal> advances = DesignAdvances(face, indexes);
@@ -156,14 +172,23 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QColor ground = selected    ? Mix(palette.color(group, QPalette::Base), highlight, 0.3)
                           : undefined ? palette.color(group, QPalette::Window)
                                       : palette.color(group, QPalette::Base);
-    const QColor ink = selected    ? InkOn(ground, palette, group)
-                       : undefined ? palette.color(group, QPalette::WindowText)
-                                   : palette.color(group, QPalette::Text);
+    const auto match = index.data(CharacterModel::MatchRole).value<CharacterModel::Match>();
+    // A search marks the cells it found with a light tint of the highlight and dims the rest.
+    const QColor plain = match == CharacterModel::Match::Found
+                             ? Mix(palette.color(group, QPalette::Base), highlight, 0.12)
+                             : ground;
+    const QColor cellGround = selected ? ground : plain;
+    QColor ink = selected || match == CharacterModel::Match::Found
+                     ? InkOn(cellGround, palette, group)
+                 : undefined ? palette.color(group, QPalette::WindowText)
+                             : palette.color(group, QPalette::Text);
+    if (match == CharacterModel::Match::NotFound && !selected)
+        ink = Mix(ink, cellGround, 0.65);
 
     painter->save();
-    painter->fillRect(option.rect, ground);
+    painter->fillRect(option.rect, cellGround);
     if (selected) {
-        painter->setPen(QPen(highlight, 2));
+        painter->setPen(QPen(FrameOn(palette.color(group, QPalette::Base), highlight, ink), 2));
         painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
     }
     painter->setPen(ink);

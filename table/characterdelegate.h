@@ -20,6 +20,13 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The sizes in points of the characters and of the codes beneath them: the fields' size
+    // and 7.5 pt unless set.
+    void SetSizes(qreal characterPoints, qreal codePoints);
+
+    // The font of the cells' characters.
+    const QFont& characterFont() const { return character_; }
+
     // The size of every cell: room for the widest character and the code beneath it.
     QSize cellSize() const { return cell_; }
 

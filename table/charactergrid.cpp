@@ -81,6 +81,13 @@ void CharacterGrid::keyPressEvent(QKeyEvent* event)
         event->ignore(); // the window's to close
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+         event->key() == Qt::Key_Insert) &&
+        event->modifiers() == Qt::NoModifier) {
+        if (currentIndex().isValid())
+            emit collected(currentIndex());
+        return;
+    }
     // Enter, Backspace and the Ctrl chords act as the view's keys, as do keys that type
     // nothing; the rest type a character, or are refused.
     const TypedKey typed = TypedKeyOf(*event);
@@ -110,6 +117,13 @@ void CharacterGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && index == before && index == currentIndex())
         emit chosen(index);
+}
+
+void CharacterGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid())
+        emit collected(index);
 }
 
 void CharacterGrid::focusInEvent(QFocusEvent* event)

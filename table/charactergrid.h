@@ -25,9 +25,13 @@ public:
     // Makes a cell current (or none, for an invalid index) without reporting it as chosen;
     // showing the current cell again changes nothing.
     void ShowCurrent(const QModelIndex& index);
+    // Makes a cell current as the user's choice: chosen, whether or not it was current.
+    void Choose(const QModelIndex& index);
 
 signals:
     void chosen(const QModelIndex& index);
+    // A double click, Enter or Insert on a cell: its character is to be collected.
+    void collected(const QModelIndex& index);
     void characterRefused();
     void copyRequested();
     void menuRequested(const QPoint& globalPosition);
@@ -36,14 +40,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
-    // Makes a cell current as the user's choice: chosen, whether or not it was current.
-    void Choose(const QModelIndex& index);
     // A typed character: true where the code page has it and its cell was chosen.
     bool Type(const TypedKey& typed);
 };

@@ -1,6 +1,9 @@
 #include "charactermodel.h"
 
 #include "codetable.h"
+#include "systemcodepages.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,12 +12,13 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// On Windows the Alt code that types a character belongs to its details.
-#ifdef Q_OS_WIN
-constexpr bool altCodes = true;
-#else
-constexpr bool altCodes = false;
-#endif
+// On Windows the Alt codes that type a character belong to its details. The system's code
+// pages change only with a restart: they are read once, when the table first shows details.
+std::optional<CodePages> AltCodePages()
+{
+    static const std::optional<CodePages> pages = SystemCodePages();
+    return pages;
+}
 
 } // namespace
 
@@ -39,8 +43,9 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Text(CodeTable::CellText(code));
     case Qt::ToolTipRole:
+        return Text(CodeTable::Details(code, AltCodePages()) + "\n" + CodeTable::NamesLine(code));
     case Qt::AccessibleDescriptionRole:
-        return Text(CodeTable::Details(code, altCodes));
+        return Text(CodeTable::Details(code, AltCodePages()));
     case Qt::AccessibleTextRole:
         return Text(CodeTable::AccessibleName(code));
     case Qt::TextAlignmentRole:
@@ -51,6 +56,12 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
         return CodeTable::IsMark(code);
     case UndefinedRole:
         return CodeTable::IsUndefined(code);
+    case MatchRole:
+        if (!searching_)
+            return QVariant::fromValue(Match::NoSearch);
+        return QVariant::fromValue(std::binary_search(matches_.begin(), matches_.end(), code)
+                                       ? Match::Found
+                                       : Match::NotFound);
     default:
         return {};
     }
@@ -71,6 +82,13 @@ QVariant CharacterModel::headerData(int section, Qt::Orientation orientation, in
     default:
         return {};
     }
+}
+
+void CharacterModel::SetMatches(const std::vector<int>* codes)
+{
+    searching_ = codes != nullptr;
+    matches_ = codes ? *codes : std::vector<int>();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {MatchRole});
 }
 
 QModelIndex CharacterModel::indexOf(int code) const

@@ -1,8 +1,12 @@
 #include "codetable.h"
 
+#include "characters.h"
 #include "charactertip.h"
 #include "codepage1250.h"
+#include "garbling.h"
 #include "module1.h"
+#include "notations.h"
+#include "search.h"
 #include "utf8.h"
 
 namespace CodeTable {
@@ -19,6 +23,13 @@ char32_t CharacterOf(int code)
 bool InTable(int code)
 {
     return code >= firstCode && code <= lastCode;
+}
+
+// Whether a text is one character of the code page.
+bool CodeOf1250Text(const std::string& text)
+{
+    const std::string_view trimmed = Characters::TrimmedQuery(text);
+    return CharacterCount(trimmed) == 1 && CodeOf1250(FirstCodePoint(trimmed)).has_value();
 }
 
 } // namespace
@@ -99,7 +110,7 @@ std::string AccessibleName(int code)
     return name + ", " + std::to_string(code);
 }
 
-std::string Details(int code, bool altCode)
+std::string Details(int code, std::optional<CodePages> systemCodePages)
 {
     const std::string numbers = "Broj " + std::to_string(code) + ", Binarni zapis " +
                                 Dec2Bin(code) + ", Kraći zapis " + Dec2Hex(code);
@@ -108,9 +119,70 @@ std::string Details(int code, bool altCode)
     const char32_t character = CharacterOf(code);
     std::string details =
         ShownCharacter(character) + ": " + numbers + ", " + UnicodeAndUtf8(character);
-    if (altCode)
-        details += ", Alt+0" + std::to_string(code);
+    if (systemCodePages) {
+        const std::string altCodes = AltCodeSentence(character, *systemCodePages);
+        if (!altCodes.empty())
+            details += ". " + altCodes;
+    }
     return details;
+}
+
+std::string Names(int code)
+{
+    if (IsUndefined(code))
+        return "nedefiniran\nKodna stranica Windows-1250 ne definira ovaj kod.";
+    return std::string(Characters::CroatianName(code)) + "\n" +
+           std::string(Characters::UnicodeName(code));
+}
+
+std::string NamesLine(int code)
+{
+    if (IsUndefined(code))
+        return "Kodna stranica Windows-1250 ne definira ovaj kod.";
+    return std::string(Characters::CroatianName(code)) + " (" +
+           std::string(Characters::UnicodeName(code)) + ")";
+}
+
+std::vector<std::string> Notes(int code)
+{
+    std::vector<std::string> notes;
+    for (const std::string_view note : Characters::Notes(code))
+        notes.emplace_back(note);
+    return notes;
+}
+
+std::vector<int> SeeAlso(int code)
+{
+    return Characters::SeeAlso(code);
+}
+
+std::vector<Notation> Notations(int code, std::optional<CodePages> systemCodePages)
+{
+    std::vector<Notation> notations;
+    for (const Characters::NotationText& notation : Characters::Notations(code))
+        notations.push_back({std::string(Characters::Label(notation.notation)), notation.text});
+    if (systemCodePages && !IsUndefined(code) && InTable(code)) {
+        if (const auto keys = AltCodeKeys(CharacterOf(code), *systemCodePages))
+            notations.push_back({"Alt kod", keys->empty() ? "nema" : *keys});
+    }
+    return notations;
+}
+
+Found Search(const std::string& query)
+{
+    Found found{Characters::Search(query), {}};
+    // A text that is no character of the code page but a garbling of one says how it came
+    // about: "è" is "č" written in code page 1250 and read as Windows-1252.
+    std::string garbled;
+    for (const Characters::GarbledCharacter& character : Characters::Garblings(query)) {
+        if (CodeOf1250Text(query))
+            break;
+        garbled += (garbled.empty() ? "Iskrivljen zapis znaka " : "; znaka ") +
+                   ShownCharacter(CharacterOf(character.code)) + ": " +
+                   std::string(Characters::Description(character.garbling));
+    }
+    found.garbled = garbled;
+    return found;
 }
 
 std::optional<std::string> CopyText(int code, CopyAs what)

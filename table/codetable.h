@@ -1,7 +1,10 @@
 #pragma once
 
+#include "altcodes.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 // The character table: the codes 32 to 255 of code page 1250 in 14 rows of 16, row r and
 // column c holding the code 32 + 16 r + c, and the texts that a cell, the details line and
@@ -45,9 +48,37 @@ bool IsMark(int code);
 std::string AccessibleName(int code);
 
 // Every notation of a code in one line, which the cell's tooltip also shows:
-// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D", and
-// with altCode (Windows) also ", Alt+0232", the Alt code that types the character there.
-std::string Details(int code, bool altCode);
+// "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"; given
+// the system's code pages (on Windows), followed by the Alt codes that type the character
+// there (AltCodeSentence): ". Na ovom sustavu ovaj znak upisuje Alt+0232 ili Alt+159."
+std::string Details(int code, std::optional<CodePages> systemCodePages);
+
+// A code's names: its Croatian name, then its Unicode name on a line of its own; for an
+// undefined code, that the code page leaves it undefined.
+std::string Names(int code);
+// The same on one line: "malo slovo c s kvačicom (LATIN SMALL LETTER C WITH CARON)".
+std::string NamesLine(int code);
+// Notes on the character, and the codes of the characters of the code page that it is told
+// apart from.
+std::vector<std::string> Notes(int code);
+std::vector<int> SeeAlso(int code);
+
+// One notation of a code in the details: its name ("UTF-8") and the text ("C4 8D").
+struct Notation {
+    std::string label;
+    std::string text;
+};
+// The notations of a code in the order the details list them; an undefined code has those
+// of its number alone. With a Windows' code pages, the Alt codes that type it there last.
+std::vector<Notation> Notations(int code, std::optional<CodePages> systemCodePages = {});
+
+// What a search finds: the codes whose character matches the query, in ascending order, and
+// where none does but the query is a well-known garbling of a character, how it came about.
+struct Found {
+    std::vector<int> codes;
+    std::string garbled;
+};
+Found Search(const std::string& query);
 
 enum class CopyAs { Character, Decimal, Binary, Hexadecimal, CodePoint };
 // The text that a copy command puts on the clipboard, or nothing where there is none: an

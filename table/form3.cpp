@@ -1,25 +1,76 @@
 #include "form3.h"
 
 #include "accessibility.h"
+#include "announcement.h"
 #include "characterdelegate.h"
 #include "charactergrid.h"
 #include "charactermodel.h"
 #include "codetable.h"
+#include "detailspanel.h"
 #include "fonts.h"
 #include "layout.h"
 #include "pictures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 using CodeTable::CopyAs;
+
+namespace {
+
+// Each size of the window is this share of the one before it.
+constexpr qreal step = 0.9;
+// The smallest characters, in the screen's own pixels: 14 px (10.5 pt at 96 dpi), where
+// diacritics stay clearly apart; the smallest texts and codes, 11 px and 9 px.
+constexpr qreal smallestCharacter = 14, smallestText = 11, smallestCode = 9;
+// The codes under the characters, at the desktop's usual 9 pt.
+constexpr qreal codePoints = 7.5;
+
+// Points in the screen's own pixels.
+qreal DevicePixels(qreal points, qreal ratio)
+{
+    return points * 96 / 72 * ratio;
+}
+
+// The desktop's font size in points, as the table's texts take it; 9 pt where it is smaller.
+qreal DesktopPoints()
+{
+    return std::max<qreal>(9, QApplication::font().pointSizeF());
+}
+
+// "1 znak", "3 znaka", "12 znakova": Croatian counts take the singular after 1 (but not 11),
+// the paucal after 2 to 4 (but not 12 to 14).
+QString CountOfCharacters(int count)
+{
+    const int last = count % 10, lastTwo = count % 100;
+    const bool teen = lastTwo >= 11 && lastTwo <= 14;
+    const QString noun = last == 1 && !teen                ? u"znak"_s
+                         : last >= 2 && last <= 4 && !teen ? u"znaka"_s
+                                                           : u"znakova"_s;
+    return QString::number(count) + u' ' + noun;
+}
+
+QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
 
 Form3::Form3(QWidget* parent) : QWidget(parent)
 {
@@ -29,48 +80,86 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     setWindowTitle(u"Tablica znakova"_s);
     setWindowIcon(ProgramIcon());
     DropMaximiseButton(this);
-    // The headers and the details line in the fields' face too, set before any child is made:
-    // the application's default family is a name that no installed font has, and Qt would
-    // search every installed font for it.
-    setFont(NamedFont(u"Verdana"_s, 9, false));
+    // The texts in the fields' face too, set before any child is made: the application's
+    // default family is a name that no installed font has, and Qt would search every
+    // installed font for it.
+    setFont(NamedFont(u"Verdana"_s, DesktopPoints(), false));
+
+    search_ = new QLineEdit(this);
+    search_->setObjectName(u"search"_s);
+    search_->setPlaceholderText(u"ime, znak, broj ili zapis (Ctrl+F)"_s);
+    search_->setClearButtonEnabled(true);
+    search_->setAccessibleName(u"Traži"_s);
+    matches_ = new QLabel(this);
+    matches_->setObjectName(u"matches"_s);
 
     model_ = new CharacterModel(this);
     grid_ = new CharacterGrid(this);
     grid_->setObjectName(u"grid"_s);
     grid_->setAccessibleName(u"Znakovi kodne stranice Windows-1250"_s);
-    auto* delegate = new CharacterDelegate(grid_);
-    grid_->setItemDelegate(delegate);
+    delegate_ = new CharacterDelegate(grid_);
+    grid_->setItemDelegate(delegate_);
     grid_->setModel(model_);
-    const QSize cell = delegate->cellSize();
     for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
-        // The window's font, not a platform's font for item views (Windows has one), and
-        // polished now: the grid's size is taken from the headers' sizes below.
-        header->setFont(font());
-        header->ensurePolished();
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setSectionsClickable(false);
         header->setHighlightSections(true);
     }
-    grid_->horizontalHeader()->setDefaultSectionSize(cell.width());
-    grid_->verticalHeader()->setDefaultSectionSize(cell.height());
-    grid_->horizontalHeader()->setMinimumSectionSize(cell.width());
-    grid_->verticalHeader()->setMinimumSectionSize(cell.height());
     grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // The grid's size is its content's, asked for when the window is laid out (after the
     // style and fonts have polished the headers): see CharacterGrid::sizeHint.
     grid_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    details_ = new QLabel(this);
+    details_ = new DetailsPanel(this);
     details_->setObjectName(u"details"_s);
-    details_->setWordWrap(true);
-    details_->setFixedWidth(grid_->sizeHint().width());
-    details_->setMinimumHeight(2 * details_->fontMetrics().lineSpacing());
-    details_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(grid_);
-    layout->addWidget(details_);
+    collected_ = new QLineEdit(this);
+    collected_->setObjectName(u"collected"_s);
+    collected_->setAccessibleName(u"Znakovi za kopiranje"_s);
+    collected_->setToolTip(u"Dvoklik, Enter ili Insert u tablici dodaje znak."_s);
+    copyCollected_ = new QPushButton(u"&Kopiraj"_s, this);
+    copyCollected_->setObjectName(u"copyCollected"_s);
+    copyCollected_->setAutoDefault(false);
+
+    announcement_ = new Announcement(this);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(Caption(u"&Traži:"_s, search_, this));
+    searchRow->addWidget(search_, 1);
+    searchRow->addWidget(matches_, 1);
+    auto* collectRow = new QHBoxLayout;
+    collectRow->addWidget(Caption(u"&Znakovi za kopiranje:"_s, collected_, this));
+    collectRow->addWidget(collected_, 1);
+    collectRow->addWidget(copyCollected_);
+    layout_ = new QGridLayout(this);
+    layout_->setSizeConstraint(QLayout::SetFixedSize);
+    layout_->setContentsMargins(6, 6, 6, 6);
+    layout_->addLayout(searchRow, 0, 0, 1, 2);
+    layout_->addWidget(grid_, 1, 0);
+    layout_->addWidget(details_, 1, 1);
+    layout_->addLayout(collectRow, 3, 0, 1, 2);
+    setTabOrder(search_, grid_);
+    setTabOrder(grid_, details_);
+
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
+    addAction(find);
+    auto* next = new QAction(this);
+    next->setShortcuts(QKeySequence::FindNext);
+    connect(next, &QAction::triggered, this, [this] { NextMatch(false); });
+    addAction(next);
+    auto* previous = new QAction(this);
+    previous->setShortcuts(QKeySequence::FindPrevious);
+    connect(previous, &QAction::triggered, this, [this] { NextMatch(true); });
+    addAction(previous);
+    auto* info = new QAction(this);
+    info->setShortcut(Qt::Key_F1);
+    connect(info, &QAction::triggered, this, &Form3::infoRequested);
+    addAction(info);
 
     connect(grid_, &CharacterGrid::chosen, this,
             [this](const QModelIndex& index) { emit codeChosen(CharacterModel::codeOf(index)); });
@@ -80,8 +169,75 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     connect(this, &Form3::characterRefused, &QApplication::beep);
     connect(grid_, &CharacterGrid::copyRequested, this, [this] { Copy(CopyAs::Character); });
     connect(grid_, &CharacterGrid::menuRequested, this, &Form3::ShowMenu);
+    connect(grid_, &CharacterGrid::collected, this,
+            [this](const QModelIndex& index) { Collect(CharacterModel::codeOf(index)); });
+    connect(details_, &DetailsPanel::copyRequested, this, &Form3::CopyText);
+    connect(details_, &DetailsPanel::linkFollowed, this, [this](int code) {
+        grid_->setFocus();
+        grid_->Choose(model_->indexOf(code));
+    });
+    connect(search_, &QLineEdit::textChanged, this, &Form3::Search);
+    connect(search_, &QLineEdit::returnPressed, this, [this] { NextMatch(false); });
+    connect(copyCollected_, &QPushButton::clicked, this, [this] {
+        if (collected_->text().isEmpty())
+            QApplication::beep();
+        else
+            CopyText(u"znakovi"_s, collected_->text());
+    });
+
+    SetSize(0);
     ShowDetails();
     grid_->setFocus();
+}
+
+int Form3::Sizes() const
+{
+    // The characters as large as the fields' where the desktop's font is the usual 9 pt, and
+    // smaller by a step at each size until they would be too small to read.
+    const qreal largest = DevicePixels(fieldFontPoints * DesktopPoints() / 9, devicePixelRatioF());
+    int scales = 1;
+    while (largest * std::pow(step, scales) >= smallestCharacter)
+        ++scales;
+    return 2 * scales;
+}
+
+void Form3::SetSize(int size)
+{
+    size = std::clamp(size, 0, Sizes() - 1);
+    const qreal scale = std::pow(step, size / 2);
+    const bool below = size % 2 == 1;
+    const qreal points = DesktopPoints(), ratio = devicePixelRatioF();
+    const auto atLeast = [ratio](qreal points, qreal pixels) {
+        return std::max(points, pixels / DevicePixels(1, ratio));
+    };
+    const qreal text = atLeast(points * scale, smallestText);
+    const qreal character = fieldFontPoints * points / 9 * scale;
+    QFont font = this->font();
+    font.setPointSizeF(text);
+    setFont(font);
+    delegate_->SetSizes(character, atLeast(codePoints * points / 9 * scale, smallestCode));
+    const QSize cell = delegate_->cellSize();
+    for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
+        // The window's font, not a platform's font for item views (Windows has one), and
+        // polished now: the grid's size is taken from the headers' sizes.
+        header->setFont(font);
+        header->ensurePolished();
+    }
+    grid_->horizontalHeader()->setMinimumSectionSize(cell.width());
+    grid_->verticalHeader()->setMinimumSectionSize(cell.height());
+    grid_->horizontalHeader()->setDefaultSectionSize(cell.width());
+    grid_->verticalHeader()->setDefaultSectionSize(cell.height());
+    grid_->updateGeometry();
+    details_->SetSizes(text, 2 * character, below ? 3 : 1);
+    layout_->removeWidget(details_);
+    if (below) {
+        layout_->addWidget(details_, 2, 0, 1, 2);
+        details_->setFixedSize(grid_->sizeHint().width(), details_->sizeHint().height());
+    } else {
+        layout_->addWidget(details_, 1, 1);
+        details_->setFixedSize(QFontMetrics(font).averageCharWidth() * 30,
+                               grid_->sizeHint().height());
+    }
 }
 
 void Form3::ShowCode(int code)
@@ -99,6 +255,12 @@ int Form3::CurrentCode() const
 void Form3::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // A search is cleared first; the next Escape closes the table.
+        if (!search_->text().isEmpty()) {
+            search_->clear();
+            grid_->setFocus();
+            return;
+        }
         close();
         return;
     }
@@ -107,9 +269,59 @@ void Form3::keyPressEvent(QKeyEvent* event)
 
 void Form3::ShowDetails()
 {
-    const int code = CurrentCode();
-    details_->setText(code < 0 ? u"Odaberite znak u tablici."_s
-                               : grid_->currentIndex().data(Qt::ToolTipRole).toString());
+    details_->Show(CurrentCode());
+}
+
+void Form3::Search(const QString& query)
+{
+    const CodeTable::Found found = CodeTable::Search(query.toStdString());
+    model_->SetMatches(query.trimmed().isEmpty() ? nullptr : &found.codes);
+    QString said;
+    if (query.trimmed().isEmpty())
+        said.clear();
+    else if (!found.garbled.empty())
+        said = QString::fromStdString(found.garbled);
+    else if (!found.codes.empty())
+        said = CountOfCharacters(int(found.codes.size()));
+    else
+        said = u"Nema takvog znaka"_s;
+    matches_->setText(said);
+    if (!said.isEmpty())
+        announcement_->Announce(said + u'.');
+}
+
+void Form3::NextMatch(bool backwards)
+{
+    const std::vector<int>* matches = model_->Matches();
+    if (!matches || matches->empty()) {
+        QApplication::beep();
+        return;
+    }
+    const int current = CurrentCode();
+    int code = backwards ? matches->back() : matches->front();
+    if (backwards) {
+        for (auto it = matches->rbegin(); it != matches->rend(); ++it) {
+            if (*it < current) {
+                code = *it;
+                break;
+            }
+        }
+    } else {
+        const auto after = std::upper_bound(matches->begin(), matches->end(), current);
+        if (after != matches->end())
+            code = *after;
+    }
+    grid_->Choose(model_->indexOf(code));
+}
+
+void Form3::Collect(int code)
+{
+    const auto text = CodeTable::CopyText(code, CopyAs::Character);
+    if (!text) {
+        QApplication::beep();
+        return;
+    }
+    collected_->insert(QString::fromStdString(*text));
 }
 
 void Form3::Copy(CopyAs what)
@@ -119,7 +331,15 @@ void Form3::Copy(CopyAs what)
         QApplication::beep();
         return;
     }
-    QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+    const QString names[] = {u"znak"_s, u"broj"_s, u"binarni zapis"_s, u"kraći zapis"_s,
+                             u"Unicode"_s};
+    CopyText(names[int(what)], QString::fromStdString(*text));
+}
+
+void Form3::CopyText(const QString& what, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    announcement_->Announce(u"Kopirano: "_s + what + u' ' + text + u'.');
 }
 
 void Form3::ShowMenu(const QPoint& globalPosition)
@@ -129,11 +349,11 @@ void Form3::ShowMenu(const QPoint& globalPosition)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto copyText = [code](CopyAs what) { return CodeTable::CopyText(code, what); };
     const std::pair<QString, CopyAs> commands[] = {
-        {u"Kopiraj znak"_s, CopyAs::Character},
-        {u"Kopiraj broj"_s, CopyAs::Decimal},
-        {u"Kopiraj binarni zapis"_s, CopyAs::Binary},
-        {u"Kopiraj kraći zapis"_s, CopyAs::Hexadecimal},
-        {u"Kopiraj Unicode"_s, CopyAs::CodePoint},
+        {u"Kopiraj &znak"_s, CopyAs::Character},
+        {u"Kopiraj &broj"_s, CopyAs::Decimal},
+        {u"Kopiraj b&inarni zapis"_s, CopyAs::Binary},
+        {u"Kopiraj k&raći zapis"_s, CopyAs::Hexadecimal},
+        {u"Kopiraj &Unicode"_s, CopyAs::CodePoint},
     };
     for (const auto& [name, what] : commands) {
         const auto text = copyText(what);
@@ -145,5 +365,8 @@ void Form3::ShowMenu(const QPoint& globalPosition)
         if (what == CopyAs::Character)
             action->setShortcut(QKeySequence::Copy);
     }
+    menu->addSeparator();
+    menu->addAction(u"&Dodaj u znakove za kopiranje"_s, this, [this, code] { Collect(code); })
+        ->setShortcut(Qt::Key_Insert);
     menu->popup(globalPosition);
 }

@@ -4,14 +4,21 @@
 
 #include <QWidget>
 
+class Announcement;
+class CharacterDelegate;
 class CharacterGrid;
 class CharacterModel;
+class DetailsPanel;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// The character table: the codes 32 to 255 of code page 1250 at a glance, a line with every
-// notation of the current cell under them. Not modal and without an owner; closing destroys
-// it. Its current cell is the main window's value: the window reports each code the user
-// chooses (codeChosen) and is told which code the main window now shows (ShowCode).
+// The character table: the codes 32 to 255 of code page 1250 at a glance, a search field
+// above them, the current cell in every notation beside them, and a field that collects
+// characters to copy below. Not modal and without an owner; closing destroys it. Its current
+// cell is the main window's value: the window reports each code the user chooses
+// (codeChosen) and is told which code the main window now shows (ShowCode).
 class Form3 : public QWidget {
     Q_OBJECT
 
@@ -24,20 +31,42 @@ public:
     // The current cell's code, or -1 while no cell is current.
     int CurrentCode() const;
 
+    // The sizes the window can take, the first the largest (the desktop's font size, the
+    // characters as large as in the main window's fields), the last the smallest at which a
+    // character stays clearly legible, each with the details beside the grid and then below
+    // it; SetSize lays the window out at one of them.
+    int Sizes() const;
+    void SetSize(int size);
+
 signals:
     void codeChosen(int code);
     // A typed character that the code page lacks: answered with QApplication::beep().
     void characterRefused();
+    // F1: the Info window, as in the main window.
+    void infoRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Copy(CodeTable::CopyAs what);
+    // Puts a text on the clipboard and tells screen readers what was copied.
+    void CopyText(const QString& what, const QString& text);
     void ShowMenu(const QPoint& globalPosition);
     void ShowDetails();
+    void Search(const QString& query);
+    // Moves the current cell to the next match after it (or the previous one before it).
+    void NextMatch(bool backwards);
+    void Collect(int code);
 
     CharacterModel* model_;
     CharacterGrid* grid_;
-    QLabel* details_;
+    CharacterDelegate* delegate_;
+    DetailsPanel* details_;
+    QLineEdit* search_;
+    QLabel* matches_;
+    QLineEdit* collected_;
+    QPushButton* copyCollected_;
+    Announcement* announcement_;
+    QGridLayout* layout_;
 };

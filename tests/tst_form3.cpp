@@ -1,5 +1,6 @@
 #include "accessibility.h"
 #include "boxwatcher.h"
+#include "codetable.h"
 #include "colourschemes.h"
 #include "fonts.h"
 #include "form1.h"
@@ -7,6 +8,7 @@
 #include "layout.h"
 #include "placement.h"
 #include "shownwindows.h"
+#include "systemcodepages.h"
 #include "translation.h"
 
 #include <QAccessible>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -54,6 +57,17 @@ void Type(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown,
                             QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1),
                             Qt::NoModifier);
+}
+
+// The texts of the details' notation lines that show.
+QStringList VisibleLines(const QWidget* table)
+{
+    QStringList lines;
+    for (const QPushButton* line : table->findChildren<QPushButton*>(u"line"_s)) {
+        if (line->isVisibleTo(table))
+            lines << line->text();
+    }
+    return lines;
 }
 
 QStringList Fields(const QWidget* form)
@@ -119,7 +133,7 @@ private slots:
     void enterInTheMainWindowMovesTheCurrentCell();
     void openingShowsTheMainWindowsCode_data();
     void openingShowsTheMainWindowsCode();
-    void detailsLine();
+    void detailsPanel();
     void copyCommands_data();
     void copyCommands();
     void contextMenuOpensAtTheCurrentCell_data();
@@ -319,14 +333,17 @@ void TestForm3::grid()
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"_0"_s);
     QCOMPARE(model->headerData(15, Qt::Horizontal).toString(), u"_F"_s);
     QCOMPARE(Cell(table, 232).data().toString(), u"č"_s);
+    const QString notations =
+        u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s;
+    const QString tip = Cell(table, 232).data(Qt::ToolTipRole).toString();
+    const QString names = u"\nmalo slovo c s kvačicom (LATIN SMALL LETTER C WITH CARON)"_s;
 #ifdef Q_OS_WIN
-    const QString altCode = u", Alt+0232"_s;
+    // Followed by the Alt codes of this system's code pages (tests/windows/tst_detailsline).
+    QVERIFY2(tip.startsWith(notations + u". Na ovom sustavu ovaj znak "_s), qPrintable(tip));
+    QVERIFY2(tip.endsWith(names), qPrintable(tip));
 #else
-    const QString altCode;
+    QCOMPARE(tip, notations + names);
 #endif
-    QCOMPARE(Cell(table, 232).data(Qt::ToolTipRole).toString(),
-             u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s +
-                 altCode);
     QVERIFY(Cell(table, 129).data(Qt::ToolTipRole).toString().contains(u"ne definira"_s));
     // Every cell is as wide and as high as every other, and shows its code beneath.
     QTableView* grid = Grid(table);
@@ -518,27 +535,46 @@ void TestForm3::openingShowsTheMainWindowsCode()
     QCOMPARE(table->CurrentCode(), current);
     QCOMPARE(field(2)->text(), broj);
     QCOMPARE(field(1)->text(), QString()); // nothing was chosen
-    auto* details = table->findChild<QLabel*>(u"details"_s);
-    QCOMPARE(details->text(), current < 0 ? u"Odaberite znak u tablici."_s
-                                          : Cell(table, current).data(Qt::ToolTipRole).toString());
+    // The details show the current cell, or ask for one.
+    auto* names = table->findChild<QLabel*>(u"names"_s);
+    QVERIFY(names);
+    if (current < 0) {
+        QCOMPARE(names->text(), u"Odaberite znak u tablici."_s);
+        QVERIFY(VisibleLines(table).isEmpty());
+    } else {
+        QCOMPARE(VisibleLines(table).value(0), u"Broj: %1"_s.arg(current));
+    }
 }
 
-void TestForm3::detailsLine()
+void TestForm3::detailsPanel()
 {
     Form3* table = Open();
     QVERIFY(table);
-    auto* details = table->findChild<QLabel*>(u"details"_s);
-    QVERIFY(details);
+    auto* panel = table->findChild<QWidget*>(u"details"_s);
+    QVERIFY(panel);
+    const QSize size = table->size();
     for (const int code : {232, 32, 129, 255}) {
         Click(table, code);
-        QCOMPARE(details->text(), Cell(table, code).data(Qt::ToolTipRole).toString());
-        // Fully shown: the line's text fits its label.
-        QVERIFY(details->heightForWidth(details->width()) <= details->height());
+        // A line for each notation of the code, in order, each whole inside the panel.
+        QStringList expected;
+        for (const CodeTable::Notation& notation : CodeTable::Notations(code, SystemCodePages()))
+            expected << QString::fromStdString(notation.label + ": " + notation.text)
+                            .replace(u'&', u"&&"_s);
+        QCOMPARE(VisibleLines(table), expected);
+        for (QPushButton* line : panel->findChildren<QPushButton*>(u"line"_s)) {
+            if (!line->isVisible())
+                continue;
+            QVERIFY2(panel->rect().contains(line->geometry()), qPrintable(line->text()));
+            QVERIFY2(line->sizeHint().width() <= line->width(), qPrintable(line->text()));
+            // Screen readers read each line as a button named by its notation and text.
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(line);
+            QCOMPARE(read->role(), QAccessible::Button);
+            QCOMPARE(read->text(QAccessible::Name),
+                     line->text().replace(u": "_s, u" "_s).replace(u"&&"_s, u"&"_s));
+        }
+        // The window keeps its size whatever the current cell shows.
+        QCOMPARE(table->size(), size);
     }
-    // Screen readers read it as the label it is.
-    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(details);
-    QCOMPARE(label->role(), QAccessible::StaticText);
-    QCOMPARE(label->text(QAccessible::Name), details->text());
 }
 
 void TestForm3::copyCommands_data()
@@ -580,7 +616,7 @@ void TestForm3::copyCommands()
         QVERIFY(menu);
         QAction* found = nullptr;
         for (QAction* action : menu->actions()) {
-            if (action->text() == command)
+            if (action->text().remove(u'&') == command)
                 found = action;
         }
         QVERIFY2(found, qPrintable(command));
@@ -623,7 +659,7 @@ void TestForm3::contextMenuOpensAtTheCurrentCell()
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QCOMPARE(menu->pos(), centre);
-    QCOMPARE(menu->actions().size(), 5);
+    QCOMPARE(menu->actions().size(), 7); // five copy commands, a separator, collecting
     QCOMPARE(menu->actions().front()->shortcut(), QKeySequence(QKeySequence::Copy));
     menu->close();
     QCOMPARE(table->CurrentCode(), 200);
@@ -708,7 +744,11 @@ void TestForm3::screenReadersSeeATable()
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), name);
     QCOMPARE(cell->text(QAccessible::Description),
-             Cell(table, code).data(Qt::ToolTipRole).toString());
+             Cell(table, code).data(Qt::AccessibleDescriptionRole).toString());
+    QVERIFY(Cell(table, code)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .startsWith(cell->text(QAccessible::Description)));
     QAccessibleTableCellInterface* place = cell->tableCellInterface();
     QVERIFY(place);
     // Qt 6.4's table cells make a new header interface at each request and keep none of
@@ -810,7 +850,7 @@ void TestForm3::textsKeepTheirContrast()
                                   : QRect(0, start, header->width(), size);
         drawn = header->viewport()->grab(section.adjusted(2, 2, -2, -2)).toImage();
     } else {
-        drawn = table->findChild<QLabel*>(u"details"_s)->grab().toImage();
+        drawn = table->findChild<QPushButton*>(u"line"_s)->grab().toImage();
     }
     QColor ink, ground;
     const double contrast = InkContrast(drawn, &ink, &ground);

@@ -174,28 +174,33 @@ void TestTable::cellTexts()
 void TestTable::details_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<bool>("altCode");
+    // The system's ANSI and OEM code pages (Windows), or 0 where there are none.
+    QTest::addColumn<int>("ansi");
+    QTest::addColumn<int>("oem");
     QTest::addColumn<QString>("details");
 
-    QTest::newRow("232 'č'") << 232 << false
-                             << u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode "
-                                u"U+010D, UTF-8 C4 8D"_s;
-    QTest::newRow("232 'č' on Windows")
-        << 232 << true
-        << u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D, "
-           u"Alt+0232"_s;
-    QTest::newRow("32 space") << 32 << false
+    const QString ccaron =
+        u"č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"_s;
+    QTest::newRow("232 'č'") << 232 << 0 << 0 << ccaron;
+    QTest::newRow("232 'č' on Croatian Windows")
+        << 232 << 1250 << 852
+        << ccaron + u". Na ovom sustavu ovaj znak upisuje Alt+0232 ili Alt+159."_s;
+    QTest::newRow("232 'č' on English Windows")
+        << 232 << 1252 << 437
+        << ccaron + u". Na ovom sustavu ovaj znak ne upisuje nijedan Alt kod."_s;
+    QTest::newRow("232 'č' on Japanese Windows: nothing told") << 232 << 932 << 932 << ccaron;
+    QTest::newRow("32 space") << 32 << 0 << 0
                               << u"razmak: Broj 32, Binarni zapis 100000, Kraći zapis 20, Unicode "
                                  u"U+0020, UTF-8 20"_s;
-    QTest::newRow("128 euro on Windows")
-        << 128 << true
-        << u"€: Broj 128, Binarni zapis 10000000, Kraći zapis 80, Unicode U+20AC, UTF-8 E2 82 AC, "
-           u"Alt+0128"_s;
+    QTest::newRow("128 euro on English Windows")
+        << 128 << 1252 << 437
+        << u"€: Broj 128, Binarni zapis 10000000, Kraći zapis 80, Unicode U+20AC, UTF-8 E2 82 AC. "
+           u"Na ovom sustavu ovaj znak upisuje Alt+0128."_s;
     QTest::newRow("129 undefined, on Windows too")
-        << 129 << true
+        << 129 << 1250 << 852
         << u"nedefiniran: Broj 129, Binarni zapis 10000001, Kraći zapis 81. Kodna stranica "
            u"Windows-1250 ne definira ovaj kod."_s;
-    QTest::newRow("173 soft hyphen") << 173 << false
+    QTest::newRow("173 soft hyphen") << 173 << 0 << 0
                                      << u"meka crtica: Broj 173, Binarni zapis 10101101, Kraći "
                                         u"zapis AD, Unicode U+00AD, UTF-8 C2 AD"_s;
 }
@@ -203,10 +208,12 @@ void TestTable::details_data()
 void TestTable::details()
 {
     QFETCH(int, code);
-    QFETCH(bool, altCode);
+    QFETCH(int, ansi);
+    QFETCH(int, oem);
     QFETCH(QString, details);
 
-    QCOMPARE(Text(CodeTable::Details(code, altCode)), details);
+    const auto pages = ansi ? std::optional<CodePages>({ansi, oem}) : std::nullopt;
+    QCOMPARE(Text(CodeTable::Details(code, pages)), details);
 }
 
 void TestTable::copyTexts_data()

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -101,18 +103,21 @@ long long Overlap(const QRect& a, const QRect& b)
     return common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
 }
 
-} // namespace
-
-QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
-                  const QRect& workArea)
+// The three places beside the main window: to the right of its frame and to the left, top
+// edges level, and below it, left edges level.
+std::array<QRect, 3> Sides(const QRect& mainFrame, QSize frame)
 {
-    // Beside the main window, its top edge level with the main window's (moved up or down
-    // only as far as the work area needs); below it, its left edge level.
-    const std::array<QRect, 3> sides = {
-        QRect(QPoint(mainFrame.right() + 1, mainFrame.top()), frame),
-        QRect(QPoint(mainFrame.left() - frame.width(), mainFrame.top()), frame),
-        QRect(QPoint(mainFrame.left(), mainFrame.bottom() + 1), frame),
-    };
+    return {QRect(QPoint(mainFrame.right() + 1, mainFrame.top()), frame),
+            QRect(QPoint(mainFrame.left() - frame.width(), mainFrame.top()), frame),
+            QRect(QPoint(mainFrame.left(), mainFrame.bottom() + 1), frame)};
+}
+
+// The place beside the main window that has room for the frame: to the right of the main
+// window's frame, else to the left, else below, moved along that side only as far as the work
+// area needs.
+std::optional<QRect> SideWithRoom(const QRect& mainFrame, QSize frame, const QRect& workArea)
+{
+    const std::array<QRect, 3> sides = Sides(mainFrame, frame);
     // A side fits when the window lies wholly in the work area once moved along that side.
     for (std::size_t i = 0; i < sides.size(); ++i) {
         const QRect moved = Inside(sides[i], workArea);
@@ -121,11 +126,21 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
         if (alongSide && workArea.contains(moved) && !moved.intersects(mainFrame))
             return moved;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
+                  const QRect& workArea)
+{
+    if (const auto side = SideWithRoom(mainFrame, frame, workArea))
+        return *side;
     // No side has room: the nearest place inside the work area that leaves the fields clear,
     // or covers the least of them.
     QRect best;
     long long least = -1;
-    for (const QRect& side : sides) {
+    for (const QRect& side : Sides(mainFrame, frame)) {
         const QRect moved = Inside(side, workArea);
         const long long covered = Overlap(moved, keepClear);
         if (least < 0 || covered < least) {
@@ -134,6 +149,33 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
         }
     }
     return best;
+}
+
+Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes,
+                    const std::function<QSize(int)>& frameAt, const QRect& workArea)
+{
+    // The largest size that has room beside the main window where it stands.
+    for (int size = 0; size < sizes; ++size) {
+        if (const auto side = SideWithRoom(mainFrame, frameAt(size), workArea))
+            return {*side, mainFrame.topLeft(), size};
+    }
+    // Else the two side by side, the pair centred across the work area, each moved only as
+    // far up or down as the work area needs.
+    for (int size = 0; size < sizes; ++size) {
+        const QSize frame = frameAt(size);
+        const int width = mainFrame.width() + frame.width();
+        if (width > workArea.width() || frame.height() > workArea.height() ||
+            mainFrame.height() > workArea.height())
+            continue;
+        const int left = workArea.left() + (workArea.width() - width) / 2;
+        const QRect main = Inside(QRect(QPoint(left, mainFrame.top()), mainFrame.size()), workArea);
+        const QRect beside = Inside(QRect(QPoint(main.right() + 1, main.top()), frame), workArea);
+        return {beside, main.topLeft(), size};
+    }
+    // Else the smallest size, over as little of the fields as can be.
+    const int smallest = sizes - 1;
+    return {PlaceBeside(mainFrame, keepClear, frameAt(smallest), workArea), mainFrame.topLeft(),
+            smallest};
 }
 
 void ShowCentred(QWidget* window)
@@ -145,10 +187,15 @@ void ShowCentred(QWidget* window)
     });
 }
 
-void ShowBeside(QWidget* window, const QWidget* other, const QRect& keepClear)
+void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const Sizes& sizes)
 {
+    if (sizes.apply)
+        sizes.apply(0);
     window->adjustSize();
-    ShowPlaced(window, [window, other = QPointer<const QWidget>(other), keepClear] {
+    // The window's frame at each size, measured once, by the layout's wish alone: a shown
+    // window laid out at each size to measure it would be resized each time.
+    auto frames = std::make_shared<QList<QSize>>(sizes.count);
+    ShowPlaced(window, [window, other = QPointer<QWidget>(other), keepClear, sizes, frames] {
         if (!other)
             return window->pos();
         // Before the window has a frame of its own, the other window's frame stands in: the
@@ -157,8 +204,24 @@ void ShowBeside(QWidget* window, const QWidget* other, const QRect& keepClear)
         if (margins.isNull())
             margins = FrameMargins(other);
         const QRect clear(other->mapToGlobal(keepClear.topLeft()), keepClear.size());
-        return PlaceBeside(other->geometry().marginsAdded(FrameMargins(other)), clear,
-                           window->size().grownBy(margins), ScreenOf(other)->availableGeometry())
-            .topLeft();
+        const QRect otherFrame = other->geometry().marginsAdded(FrameMargins(other));
+        const QRect workArea = ScreenOf(other)->availableGeometry();
+        if (!sizes.apply)
+            return PlaceBeside(otherFrame, clear, window->size().grownBy(margins), workArea)
+                .topLeft();
+        const auto frameAt = [&](int size) {
+            QSize& frame = (*frames)[size];
+            if (frame.isEmpty()) {
+                sizes.apply(size);
+                frame = window->sizeHint();
+            }
+            return frame.grownBy(margins);
+        };
+        const Placement placed = FitBeside(otherFrame, clear, sizes.count, frameAt, workArea);
+        sizes.apply(placed.size);
+        window->adjustSize();
+        if (placed.mainFrameAt != otherFrame.topLeft())
+            other->move(placed.mainFrameAt);
+        return placed.frame.topLeft();
     });
 }

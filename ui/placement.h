@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 class QWidget;
 
@@ -12,10 +14,17 @@ class QWidget;
 // Shows a top-level window in the middle of the available area of the screen it opens on.
 void ShowCentred(QWidget* window);
 
+// The sizes a window can take, the first the largest: how many, and what lays the window out
+// at one of them. None: the window has the one size of its layout.
+struct Sizes {
+    int count = 1;
+    std::function<void(int size)> apply;
+};
+
 // Shows a top-level window at its layout's size beside another window, with keepClear (a
 // part of the other window, in its coordinates) left uncovered where the screen allows: see
-// PlaceBeside.
-void ShowBeside(QWidget* window, const QWidget* other, const QRect& keepClear);
+// PlaceBeside, and FitBeside for a window of several sizes, which may move the other window.
+void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const Sizes& sizes = {});
 
 // Where a window of the given frame size opens beside a main window, all in one screen's
 // coordinates, frames included: to the right of the main window's frame where the work area
@@ -25,3 +34,16 @@ void ShowBeside(QWidget* window, const QWidget* other, const QRect& keepClear);
 // at its top-left corner.
 QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
                   const QRect& workArea);
+
+// Where a window of several sizes opens beside a main window: frameAt gives its frame at each
+// of sizes sizes, the first the largest. The largest that has room on a side of the main
+// window (as PlaceBeside finds one) is taken; where none has, the two side by side across the
+// work area, the main window moved (mainFrameAt) and the window at the largest size that
+// fits; else the smallest size where PlaceBeside puts it.
+struct Placement {
+    QRect frame;
+    QPoint mainFrameAt;
+    int size = 0;
+};
+Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes,
+                    const std::function<QSize(int)>& frameAt, const QRect& workArea);

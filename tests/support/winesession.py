@@ -11,8 +11,10 @@ As a command (CTest's wine fixture, wine-qtest.sh), with this folder on PYTHONPA
     python3 -m winesession start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
 
 "start" takes a free display (through its lock file), starts Xvfb on it, creates the
-prefix when it is missing and remembers both in STATE-DIR; "run" starts COMMAND with
-DISPLAY, WINEPREFIX and WINEDEBUG set; "stop" ends the Wine server and the X server."""
+prefix and the locales of LOCALES when they are missing and remembers both in STATE-DIR;
+"run" starts COMMAND with DISPLAY, WINEPREFIX and WINEDEBUG set, under the locale that
+WINE_LANG names (one of LOCALES; C.UTF-8 without it), from which Wine takes the system
+locale and its code pages; "stop" ends the Wine server and the X server."""
 
 import os
 import shutil
@@ -23,14 +25,24 @@ import time
 
 import xsession
 
+# The locales that a test can run a program under, besides C.UTF-8: a Croatian and an
+# English Windows (ANSI code pages 1250 and 1252, OEM 852 and 437).
+LOCALES = ("hr_HR.UTF-8", "en_US.UTF-8")
 
-def environment(state):
+
+def environment(state, lang=None):
+    """The environment of the session's Wine programs, under the locale lang (or WINE_LANG,
+    or C.UTF-8)."""
     env = dict(os.environ)
-    for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+    for name in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                 "LC_ALL", "LC_CTYPE"):
         env.pop(name, None)
+    lang = lang or os.environ.get("WINE_LANG") or "C.UTF-8"
     env.update(WINEPREFIX=os.path.join(state, "prefix"), WINEDEBUG="-all",
                # No Mono or Gecko: nothing here needs them, and asking for them shows dialogs.
-               WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64", LANG="C.UTF-8")
+               WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64", LANG=lang)
+    if lang in LOCALES:
+        env["LOCPATH"] = os.path.join(state, "locales")
     # Wine keeps the host's QT_ variables from Windows programs and hands them WINEQT_ ones
     # under the QT_ name instead.
     for name, value in os.environ.items():
@@ -58,9 +70,21 @@ def start_x_server(state, env):
         f.write(env["DISPLAY"])
 
 
+def make_locales(state):
+    """The locales of LOCALES, made with localedef into the state folder (no root needed),
+    which LOCPATH then names."""
+    for lang in LOCALES:
+        folder = os.path.join(state, "locales", lang)
+        if not os.path.exists(os.path.join(folder, "LC_CTYPE")):
+            name, charmap = lang.split(".")
+            os.makedirs(os.path.dirname(folder), exist_ok=True)
+            subprocess.run(["localedef", "-i", name, "-f", charmap, folder], check=True)
+
+
 def start(state):
     os.makedirs(state, exist_ok=True)
     stop(state)
+    make_locales(state)
     env = environment(state)
     start_x_server(state, env)
     # Wine reads the keymap when it starts: it is loaded before any Wine process runs.

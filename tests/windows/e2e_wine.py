@@ -1,22 +1,26 @@
 """The Windows executable under Wine on Wine's own windows platform, in the shared Wine
 session: typed with real X key events (xdotool), its fields read back through the
 clipboard (Ctrl+A, Ctrl+C in the character field; Ctrl+Insert in the number fields, which
-keep Ctrl+C out; clipboard.exe reads the Windows clipboard), its message boxes read with
-Ctrl+C (which copies a box's title, text and buttons on Windows) and closed with Enter, its
-windows' places checked against Windows' own account of their frames, its Info window
-opened and closed, and its character table opened with F2 and clicked.
+keep Ctrl+C out; clipboardtext.exe reads the Windows clipboard), its message boxes read
+with Ctrl+C (which copies a box's title, text and buttons on Windows) and closed with Enter,
+its windows' places checked against Windows' own account of their frames, its Info window
+opened and closed, and its character table opened with F2 and clicked. Last, under a
+Croatian and an English Windows, "č" copied from the character field and from the table as
+a program that reads the clipboard from Windows gets it: CF_TEXT as Windows itself makes it
+of a Unicode copy.
 
 The tests run in order on one program, each from where the one before left it:
 
     python3 -m pytest -q tests/windows/e2e_wine.py --wine-state STATE-DIR \
         --program PATH-TO-ascii-tablica.exe --helper PATH-TO-windowrect.exe \
-        --helper PATH-TO-clipboard.exe --output-dir SCREENSHOT-DIR"""
+        --helper PATH-TO-clipboardtext.exe --output-dir SCREENSHOT-DIR"""
 
 import os
 import subprocess
 
 import pytest
 
+import winesession
 from xsession import TIMEOUT, eventually, wait_for
 
 # Each test may take a while: Wine starts a helper program for every look at the clipboard.
@@ -27,17 +31,20 @@ FIELDS = {1: (51, 106), 2: (114, 106), 3: (213, 106), 4: (323, 106)}
 IMAGE1 = (388, 14)
 INFO_CONTENT = (150, 100)
 SEPARATOR = "---------------------------"
+# "č" in each locale's ANSI code page, as Windows converts it: code page 1252 lacks it, and
+# Windows' converter writes the nearest letter, "c".
+ANSI_CCARON = {"hr_HR.UTF-8": "E8", "en_US.UTF-8": "63"}
 
 
 class Program:
     """The executable started under Wine on the session's display, and what the test does
     with its windows."""
 
-    def __init__(self, display, exe, helpers, shots):
+    def __init__(self, display, exe, helpers, shots, env=None):
         self.display, self.helpers, self.shots = display, helpers, shots
         self.windowrect = helpers["windowrect"]
         self.sequence = None  # the clipboard's number, as last seen
-        self.env = display.env
+        self.env = env or display.env
         others = display.windows("ASCII tablica")
         self.process = subprocess.Popen(["wine", exe], env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
@@ -62,11 +69,12 @@ class Program:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def clipboard(self):
-        """The Windows clipboard's sequence number and its text."""
-        result = subprocess.run(["wine", self.helpers["clipboard"]], env=self.env,
-                                capture_output=True, check=True, timeout=TIMEOUT)
-        number, _, text = result.stdout.decode("utf-8", "replace").partition("\n")
-        return int(number), text
+        """The Windows clipboard's number and its text (CF_UNICODETEXT)."""
+        formats = clipboard_formats(self.env, self.helpers["clipboardtext"])
+        units = formats["CF_UNICODETEXT"].split()
+        text = b"".join(int(unit, 16).to_bytes(2, "little") for unit in units
+                        if unit != "none").decode("utf-16-le")
+        return int(formats["SEQUENCE"]), text
 
     def visible_windows(self):
         return set(self.xdotool("search", "--onlyvisible", "--name", ".*").split())
@@ -369,4 +377,53 @@ def test_info_window_outlives_the_main_window(program):
         code = program.process.wait(TIMEOUT)
     except subprocess.TimeoutExpired:
         code = None
+        program.process.kill()
     assert code == 0, f"closing the last window ends the program: exit code {code}"
+
+
+def clipboard_formats(env, clipboardtext, *arguments):
+    """The clipboard's number, CF_TEXT and CF_UNICODETEXT (in hexadecimal) as a Windows
+    program reads them: {"SEQUENCE": "12", "CF_TEXT": "E8", "CF_UNICODETEXT": "010D"}."""
+    result = subprocess.run(["wine", clipboardtext, *arguments], env=env, capture_output=True,
+                            text=True, check=True, timeout=TIMEOUT)
+    return {line.split()[0]: " ".join(line.split()[1:])
+            for line in result.stdout.splitlines() if line.strip()}
+
+
+def text_formats(formats):
+    return {name: value for name, value in formats.items() if name.startswith("CF_")}
+
+
+# "č" copied from the character field (its own Ctrl+C) and from the table (Ctrl+C) under
+# each locale: CF_UNICODETEXT exact, and CF_TEXT what Windows makes of CF_UNICODETEXT when a
+# Unicode program copies "č", the ANSI code page's byte.
+@pytest.mark.parametrize("lang", winesession.LOCALES)
+def test_copies_under_locale(wine_state, wine_display, program_path, helpers, output_dir,
+                             lang):
+    clipboardtext = helpers["clipboardtext"]
+    display = wine_display
+    env = winesession.environment(wine_state, lang)
+    windows = text_formats(clipboard_formats(env, clipboardtext, "--place", "č"))
+    print(f"{lang}: a Unicode program's copy of 'č' reads {windows}", flush=True)
+    program = Program(display, program_path, helpers, output_dir, env)
+    try:
+        program.type_and_enter(1, "č")
+        copied = program.field(1)
+        assert copied == "č", f"{lang}: Ctrl+A, Ctrl+C in the character field: {copied!r}"
+        from_field = text_formats(clipboard_formats(env, clipboardtext))
+        program.xdotool("key", "F2")
+        table = display.window("Tablica znakova")
+        program.xdotool("windowfocus", "--sync", table)
+        copied = program.copied("ctrl+c", always=True)
+        assert copied == "č", f"{lang}: Ctrl+C in the table: {copied!r}"
+        print("screenshot: " + program.screenshot(f"table-ccaron-{lang}.png", table),
+              flush=True)
+        from_table = text_formats(clipboard_formats(env, clipboardtext))
+    finally:
+        program.end()
+    print(f"{lang}: the field's copy reads {from_field}, the table's {from_table}", flush=True)
+    assert windows == {"CF_TEXT": ANSI_CCARON[lang], "CF_UNICODETEXT": "010D"}, \
+        f"{lang}: Windows' own CF_TEXT of 'č' is the ANSI code page's: {windows}"
+    for where, formats in (("character field", from_field), ("table", from_table)):
+        assert formats == windows, \
+            f"{lang}: the {where}'s copy reads as a Unicode program's: {formats}"

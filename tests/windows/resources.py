@@ -1,6 +1,7 @@
 """The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
-the executable and in the installer (wrestool -x -t14, icotool -l) and the execution level
-that each one's manifest asks for (wrestool -x --raw -t24).
+the executable and in the installer (wrestool -x -t14, icotool -l), the execution level
+that each one's manifest asks for (wrestool -x --raw -t24), and that the program's manifest
+sets no code page of its own.
 
     python3 -m pytest -q tests/windows/resources.py --program PATH-TO-ascii-tablica.exe \
         --installer PATH-TO-setup.exe"""
@@ -51,10 +52,18 @@ def png_widths(ico):
     return widths
 
 
+def manifest(executable):
+    return subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
+                          capture_output=True, check=True, timeout=30).stdout.decode()
+
+
 def execution_level(executable):
-    manifest = subprocess.run(["wrestool", "-x", "--raw", "-t24", executable],
-                              capture_output=True, check=True, timeout=30).stdout.decode()
-    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest)
+    found = re.search(r'requestedExecutionLevel\s+level="([^"]+)"', manifest(executable))
+    return found.group(1) if found else None
+
+
+def active_code_page(executable):
+    found = re.search(r"<activeCodePage[^>]*>([^<]*)<", manifest(executable))
     return found.group(1) if found else None
 
 
@@ -81,3 +90,10 @@ def test_execution_level(executable):
     name, path = executable
     level = execution_level(path)
     assert level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}"
+
+
+def test_program_sets_no_code_page(program_path):
+    # The program's code pages are then the system's: the character table's Alt codes are
+    # read from them, and Qt writes the clipboard's CF_TEXT in them.
+    code_page = active_code_page(program_path)
+    assert code_page is None, f"the program's manifest sets no activeCodePage: {code_page}"

@@ -1,0 +1,167 @@
+#include "detailspanel.h"
+
+#include "codetable.h"
+#include "fonts.h"
+#include "systemcodepages.h"
+
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// A notation's line: "UTF-8: C4 8D", which copies its text.
+class NotationLine : public QPushButton {
+public:
+    explicit NotationLine(QWidget* parent) : QPushButton(parent)
+    {
+        setFlat(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setStyleSheet(u"text-align: left; padding: 1px 2px;"_s);
+    }
+
+    void Set(const QString& label, const QString& text)
+    {
+        label_ = label;
+        text_ = text;
+        // An ampersand in the text (the entities) is no access key.
+        setText(label + u": "_s + QString(text).replace(u'&', u"&&"_s));
+        setAccessibleName(label + u' ' + text);
+        setToolTip(u"Kopiraj "_s + label + u" (klik)"_s);
+    }
+
+    const QString& label() const { return label_; }
+    const QString& value() const { return text_; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(u"&Kopiraj "_s + label_, this, [this] { click(); });
+        menu->popup(event->globalPos());
+    }
+
+private:
+    QString label_;
+    QString text_;
+};
+
+} // namespace
+
+DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
+{
+    character_ = new QLabel(this);
+    character_->setObjectName(u"character"_s);
+    character_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    names_ = new QLabel(this);
+    names_->setObjectName(u"names"_s);
+    names_->setWordWrap(true);
+    names_->setTextFormat(Qt::RichText);
+    names_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notes_ = new QLabel(this);
+    notes_->setObjectName(u"notes"_s);
+    notes_->setWordWrap(true);
+    notes_->setTextFormat(Qt::RichText);
+    notes_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(notes_, &QLabel::linkActivated, this, [this](const QString& link) {
+        bool ok = false;
+        const int code = link.toInt(&ok);
+        if (ok)
+            emit linkFollowed(code);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto* top = new QHBoxLayout;
+    top->addWidget(character_);
+    top->addWidget(names_, 1);
+    layout->addLayout(top);
+    linesLayout_ = new QGridLayout;
+    linesLayout_->setSpacing(0);
+    layout->addLayout(linesLayout_);
+    layout->addWidget(notes_, 1);
+    // A line for each notation a character has, kept in place while a code has fewer: the
+    // panel's size does not change with the current cell.
+    std::size_t most = 0;
+    for (int code = CodeTable::firstCode; code <= CodeTable::lastCode; ++code)
+        most = std::max(most, CodeTable::Notations(code, SystemCodePages()).size());
+    for (std::size_t i = 0; i < most; ++i) {
+        auto* line = new NotationLine(this);
+        line->setObjectName(u"line"_s);
+        QSizePolicy policy = line->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        line->setSizePolicy(policy);
+        connect(line, &QPushButton::clicked, this,
+                [this, line] { emit copyRequested(line->label(), line->value()); });
+        linesLayout_->addWidget(line, int(i) / columns_, int(i) % columns_);
+        lines_.append(line);
+    }
+    Show(-1);
+}
+
+void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns)
+{
+    if (columns != columns_) {
+        columns_ = columns;
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            linesLayout_->removeWidget(lines_[i]);
+            linesLayout_->addWidget(lines_[i], int(i) / columns_, int(i) % columns_);
+        }
+    }
+    character_->setFont(FieldFont(characterPoints));
+    character_->setFixedSize(character_->fontMetrics().height(),
+                             character_->fontMetrics().height());
+    QFont text = font();
+    text.setPointSizeF(textPoints);
+    setFont(text);
+}
+
+void DetailsPanel::Show(int code)
+{
+    const std::vector<CodeTable::Notation> notations =
+        code < 0 ? std::vector<CodeTable::Notation>()
+                 : CodeTable::Notations(code, SystemCodePages());
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        auto* line = static_cast<NotationLine*>(lines_[i]);
+        const bool used = i < qsizetype(notations.size());
+        if (used)
+            line->Set(Text(notations[i].label), Text(notations[i].text));
+        line->setVisible(used);
+    }
+    if (code < 0) {
+        character_->clear();
+        names_->setText(u"Odaberite znak u tablici."_s);
+        notes_->clear();
+        return;
+    }
+    character_->setText(Text(CodeTable::CellText(code)));
+    const QStringList names = Text(CodeTable::Names(code)).split(u'\n');
+    names_->setText(u"<b>"_s + names.value(0).toHtmlEscaped() + u"</b><br>"_s +
+                    names.value(1).toHtmlEscaped());
+    QStringList notes;
+    for (const std::string& note : CodeTable::Notes(code))
+        notes.append(Text(note).toHtmlEscaped());
+    QStringList links;
+    for (const int other : CodeTable::SeeAlso(code)) {
+        links.append(u"<a href=\"%1\">%2</a>"_s.arg(other).arg(
+            Text(CodeTable::AccessibleName(other)).toHtmlEscaped()));
+    }
+    if (!links.isEmpty())
+        notes.append(u"Vidi i: "_s + links.join(u"; "_s));
+    notes_->setText(notes.join(u"<br>"_s));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QGridLayout;
+
+// The current cell in every notation, beside the grid: the character drawn large, its names,
+// its notes and the characters it is told apart from (links that move the current cell), and
+// one line for each notation. A line copies its text when clicked, by Space or Enter when it
+// has the focus, and from its context menu; screen readers read each line as a button.
+class DetailsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DetailsPanel(QWidget* parent = nullptr);
+
+    // Shows a code's details; -1 shows the prompt to choose a character.
+    void Show(int code);
+    // The texts in points (the lines, the names) and the large character; the lines in so
+    // many columns.
+    void SetSizes(qreal textPoints, qreal characterPoints, int columns);
+
+signals:
+    // A line's text is to be copied; label names the notation ("UTF-8").
+    void copyRequested(const QString& label, const QString& text);
+    // A link to another character was followed.
+    void linkFollowed(int code);
+
+private:
+    QLabel* character_;
+    QLabel* names_;
+    QLabel* notes_;
+    QList<QPushButton*> lines_;
+    QGridLayout* linesLayout_;
+    int columns_ = 1;
+};

@@ -1,0 +1,69 @@
+#include "accessibility.h"
+#include "characterdelegate.h"
+#include "fonts.h"
+#include "form1.h"
+#include "form3.h"
+#include "shownwindows.h"
+
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The character table opened from the main window on the one screen this run has (the
+// offscreen platform's screen, set by a configuration file and a scale factor): beside the
+// main window and inside the screen, over none of the four fields, its characters still
+// clearly legible.
+class TestTableScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterFonts();
+        RegisterAccessibility();
+    }
+    void cleanup() { CloseEveryWindow(); }
+
+    void opensBesideTheFields()
+    {
+        Form1* form = ShowMainWindow();
+        QVERIFY(form);
+        QTest::keyClick(form->windowHandle(), Qt::Key_F2);
+        Form3* table = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            table = table ? table : qobject_cast<Form3*>(window);
+        QVERIFY(table);
+        QVERIFY(QTest::qWaitForWindowExposed(table));
+
+        const QRect screen = form->screen()->availableGeometry();
+        const QRect frame = table->frameGeometry();
+        const auto shown = [](const QRect& rect) {
+            return u"(%1, %2) %3 × %4"_s.arg(rect.x())
+                .arg(rect.y())
+                .arg(rect.width())
+                .arg(rect.height());
+        };
+        QVERIFY2(screen.contains(frame),
+                 qPrintable(u"table "_s + shown(frame) + u" on "_s + shown(screen)));
+        QVERIFY2(screen.contains(form->frameGeometry()),
+                 qPrintable(u"main window "_s + shown(form->frameGeometry())));
+        for (const QLineEdit* field : form->findChildren<QLineEdit*>()) {
+            const QRect global(field->mapToGlobal(QPoint(0, 0)), field->size());
+            QVERIFY2(!frame.intersects(global),
+                     qPrintable(field->objectName() + u" under the table "_s + shown(frame)));
+        }
+        // Every cell whole, and a character at least 14 of the screen's pixels tall.
+        auto* grid = table->findChild<QTableView*>(u"grid"_s);
+        QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(13, 15))));
+        const auto* delegate = static_cast<const CharacterDelegate*>(grid->itemDelegate());
+        const QFontMetricsF metrics(delegate->characterFont());
+        QVERIFY2(metrics.capHeight() / 0.72 * table->devicePixelRatioF() >= 13.5,
+                 qPrintable(QString::number(delegate->characterFont().pointSizeF())));
+    }
+};
+
+QTEST_MAIN(TestTableScreens)
+#include "tst_tablescreens.moc"
