@@ -187,8 +187,9 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     painter->save();
     painter->fillRect(option.rect, cellGround);
+    const QColor frame = FrameOn(palette.color(group, QPalette::Base), highlight, ink);
     if (selected) {
-        painter->setPen(QPen(FrameOn(palette.color(group, QPalette::Base), highlight, ink), 2));
+        painter->setPen(QPen(frame, 2));
         painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
     }
     painter->setPen(ink);
@@ -217,8 +218,9 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     DrawGlyphs(painter, codeFace_, digits, QRectF(bottom).center().x(),
                bottom.top() + codeFace_.ascent());
     if (option.state & QStyle::State_HasFocus) {
-        // The current cell: a frame in the text's colour inside the cell.
-        painter->setPen(QPen(ink, 1, Qt::DotLine));
+        // The current cell: a dotted frame in the text's colour inside the cell, cut into the
+        // cell's frame where that is in the text's colour too.
+        painter->setPen(QPen(selected && frame == ink ? cellGround : ink, 1, Qt::DotLine));
         painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
     }
     painter->restore();

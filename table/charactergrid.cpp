@@ -10,9 +10,42 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
+
+namespace {
+
+// A header of the grid: fixed sections, which a click leaves alone, and the current cell's
+// row or column highlighted. Qt's headers highlight the sections of the selection only where
+// a click on them selects (QHeaderView::paintSection, Qt 6.4).
+class Header : public QHeaderView {
+public:
+    Header(Qt::Orientation orientation, QTableView* grid)
+        : QHeaderView(orientation, grid), grid_(grid)
+    {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionsClickable(false);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const QModelIndex current = grid_->currentIndex();
+        const int section = orientation() == Qt::Horizontal ? current.column() : current.row();
+        if (current.isValid() && section == logicalIndex)
+            option->state |= QStyle::State_On;
+    }
+
+private:
+    QTableView* grid_;
+};
+
+} // namespace
 
 CharacterGrid::CharacterGrid(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new Header(Qt::Horizontal, this));
+    setVerticalHeader(new Header(Qt::Vertical, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,6 +77,8 @@ void CharacterGrid::ShowCurrent(const QModelIndex& index)
 void CharacterGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
     if (current.isValid())
         emit chosen(current);
 }
@@ -158,4 +193,12 @@ QModelIndex CharacterGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers
     if (code >= 0 && action == MoveRight && current.column() == CodeTable::columns - 1)
         return code < CodeTable::lastCode ? table->indexOf(code + 1) : current;
     return QTableView::moveCursor(action, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags CharacterGrid::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent*) const
+{
+    // The current cell is the one selected, whatever the modifiers: a single-selection view
+    // would deselect it on Ctrl with a click or Space, and it would lose its tint and frame.
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
 }

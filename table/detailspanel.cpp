@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -72,7 +73,7 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     names_->setWordWrap(true);
     names_->setTextFormat(Qt::RichText);
     names_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    notes_ = new QLabel(this);
+    notes_ = new QLabel;
     notes_->setObjectName(u"notes"_s);
     notes_->setWordWrap(true);
     notes_->setTextFormat(Qt::RichText);
@@ -94,7 +95,17 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     linesLayout_ = new QGridLayout;
     linesLayout_->setSpacing(0);
     layout->addLayout(linesLayout_);
-    layout->addWidget(notes_, 1);
+    // The notes take the panel's height that is left, and scroll where they need more.
+    auto* notes = new QScrollArea(this);
+    notes->setObjectName(u"notesArea"_s);
+    notes->setWidget(notes_);
+    notes->setWidgetResizable(true);
+    notes->setFrameShape(QFrame::NoFrame);
+    notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes->setBackgroundRole(QPalette::Window);
+    notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    notes->setMinimumHeight(2 * fontMetrics().lineSpacing());
+    layout->addWidget(notes, 1);
     // A line for each notation a character has, kept in place while a code has fewer: the
     // panel's size does not change with the current cell.
     std::size_t most = 0;

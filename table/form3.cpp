@@ -100,11 +100,6 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     delegate_ = new CharacterDelegate(grid_);
     grid_->setItemDelegate(delegate_);
     grid_->setModel(model_);
-    for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
-        header->setSectionResizeMode(QHeaderView::Fixed);
-        header->setSectionsClickable(false);
-        header->setHighlightSections(true);
-    }
     grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // The grid's size is its content's, asked for when the window is laid out (after the
     // style and fonts have polished the headers): see CharacterGrid::sizeHint.

@@ -27,8 +27,12 @@ private slots:
 
     void refusedCharactersRingTheBell_data();
     void refusedCharactersRingTheBell();
+    void copyingNothingRingsTheBell_data();
+    void copyingNothingRingsTheBell();
 
 private:
+    // The grid of the character table opened from form as F2 opens it, or null.
+    static QTableView* OpenTable(Form1& form);
     // The bells rung since the last call, once the program's requests have all been handled.
     int bellsRung();
 
@@ -97,22 +101,58 @@ void TestBell::refusedCharactersRingTheBell()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget* target = form.findChild<QLineEdit*>(field);
     if (field == u"table"_s) {
-        // Opened as F2 opens it; typed into its grid.
-        for (QAction* action : form.actions()) {
-            if (action->shortcut() == QKeySequence(Qt::Key_F2))
-                action->trigger();
-        }
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == u"Form3"_s)
-                target = window->findChild<QTableView*>();
-        }
+        target = OpenTable(form); // typed into its grid
         QVERIFY(target);
-        QVERIFY(QTest::qWaitForWindowExposed(target->window()));
     }
     bellsRung();
     for (const QChar character : typed)
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character),
                             Qt::NoModifier);
+    QCOMPARE(bellsRung(), bells);
+}
+
+QTableView* TestBell::OpenTable(Form1& form)
+{
+    for (QAction* action : form.actions()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_F2))
+            action->trigger();
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* grid =
+            window->objectName() == u"Form3"_s ? window->findChild<QTableView*>() : nullptr;
+        if (grid && QTest::qWaitForWindowExposed(window))
+            return grid;
+    }
+    return nullptr;
+}
+
+void TestBell::copyingNothingRingsTheBell_data()
+{
+    QTest::addColumn<int>("code"); // the current cell's, -1 for none
+    QTest::addColumn<int>("bells");
+
+    QTest::newRow("Ctrl+C on 232 'č'") << 232 << 0;
+    QTest::newRow("Ctrl+C on undefined 129") << 129 << 1;
+    QTest::newRow("Ctrl+C without a current cell") << -1 << 1;
+}
+
+void TestBell::copyingNothingRingsTheBell()
+{
+    QFETCH(int, code);
+    QFETCH(int, bells);
+
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTableView* grid = OpenTable(form);
+    QVERIFY(grid);
+    if (code >= 0) {
+        const QModelIndex cell = grid->model()->index((code - 32) / 16, code % 16);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        QCOMPARE(grid->currentIndex(), cell);
+    }
+    bellsRung();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(bellsRung(), bells);
 }
 

@@ -1,10 +1,12 @@
 #include "accessibility.h"
 #include "boxwatcher.h"
+#include "cascadecases.h"
 #include "coercions.h"
 #include "fonts.h"
 #include "form1.h"
 #include "layout.h"
 #include "shownwindows.h"
+#include "standins.h"
 #include "testsupport.h"
 #include "translation.h"
 
@@ -91,6 +93,8 @@ private slots:
     void unshapedLabelsLookShaped_data();
     void unshapedLabelsLookShaped();
     void fontsDrawEveryLetterOfTheCodePage();
+    void standInFaces_data();
+    void standInFaces();
 #ifndef Q_OS_WIN
     void tahomaComesFromTheProgramsFontFolder();
 #endif
@@ -349,6 +353,56 @@ void TestForm1::fontsDrawEveryLetterOfTheCodePage()
         for (const QChar letter : letters)
             QVERIFY2(metrics.inFont(letter), qPrintable(widget->objectName() + u' ' + letter));
     }
+}
+
+void TestForm1::standInFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<int>("stretch");
+    for (const StandIn& standIn : standIns) {
+        const QString family = QString::fromLatin1(standIn.family);
+        const bool installed = QFontDatabase::hasFamily(family);
+#ifdef Q_OS_WIN
+        // A family that Windows has draws itself, as asked.
+        if (installed) {
+            QTest::addRow("%s%s, installed", standIn.family, standIn.bold ? " bold" : "")
+                << family << standIn.bold << family
+                << int(standIn.bold ? QFont::Bold : QFont::Normal) << int(QFont::Unstretched);
+            continue;
+        }
+#endif
+        QTest::addRow("%s%s", standIn.family, standIn.bold ? " bold" : "")
+            << family << standIn.bold << FaceDrawing(family, installed) << standIn.weight
+            << standIn.stretch;
+    }
+}
+
+void TestForm1::standInFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(QString, face);
+    QFETCH(int, weight);
+    QFETCH(int, stretch);
+
+    QCOMPARE(StandInFor(family), face);
+    const QFont font = NamedFont(family, 12, bold);
+    const QFontInfo drawn(font);
+    QCOMPARE(drawn.family(), face);
+    QCOMPARE(drawn.weight(), weight);
+    QCOMPARE(font.stretch() == QFont::AnyStretch ? int(QFont::Unstretched) : font.stretch(),
+             stretch);
+    // As narrow as asked: a line of text against the same face at its own width.
+    QFont unstretched = font;
+    unstretched.setStretch(QFont::Unstretched);
+    const QString text = u"Znakovi kodne stranice"_s;
+    const double width = double(QFontMetrics(font).horizontalAdvance(text)) /
+                         QFontMetrics(unstretched).horizontalAdvance(text);
+    QVERIFY2(std::abs(width - (stretch == QFont::Unstretched ? 1.0 : stretch / 100.0)) < 0.1,
+             qPrintable(QString::number(width)));
 }
 
 #ifndef Q_OS_WIN
@@ -688,37 +742,24 @@ void TestForm1::enterCascade_data()
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<qreal>("binaryPoints");
 
-    const QString ones(31, u'1');
-    QTest::newRow("Text1 'A', Return")
-        << 1 << u"A"_s << int(Qt::Key_Return) << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s}
-        << QStringList() << 16.0;
-    QTest::newRow("Text1 'A', Ctrl+M types 13, an Enter")
-        << 1 << u"A"_s << (Qt::ControlModifier | Qt::Key_M).toCombined()
-        << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s} << QStringList() << 16.0;
-    QTest::newRow("Text1 'č', keypad Enter")
-        << 1 << u"č"_s << int(Qt::Key_Enter)
-        << QStringList{u"č"_s, u"232"_s, u"11101000"_s, u"E8"_s} << QStringList() << 16.0;
-    QTest::newRow("Text2 '1000'") << 2 << u"1000"_s << int(Qt::Key_Return)
-                                  << QStringList{{}, {}, u"1111101000"_s, {}}
-                                  << QStringList{u"range:|1000||"_s, u"range:|1000|1111101000|"_s}
-                                  << 16.0;
-    QTest::newRow("Text2 '3000000000'")
-        << 2 << u"3000000000"_s << int(Qt::Key_Return) << QStringList(4)
-        << QStringList{u"range:|3000000000||"_s, u"tooBig:|3000000000||"_s,
-                       u"range:|3000000000||"_s}
-        << 15.75;
-    QTest::newRow("Text2 '2147483647'")
-        << 2 << u"2147483647"_s << int(Qt::Key_Return) << QStringList{{}, {}, ones, {}}
-        << QStringList{u"range:|2147483647||"_s, u"range:|2147483647|"_s + ones + u'|'} << 10.0;
-    QTest::newRow("Text3 '1000001'")
-        << 3 << u"1000001"_s << int(Qt::Key_Return)
-        << QStringList{u"A"_s, u"65"_s, u"1000001"_s, u"41"_s} << QStringList() << 15.75;
-    QTest::newRow("Text4 '1F'") << 4 << u"1F"_s << int(Qt::Key_Return)
-                                << QStringList{{}, u"31"_s, u"11111"_s, u"1F"_s}
-                                << QStringList{u"range:|31|11111|1F"_s} << 16.0;
-    QTest::newRow("Text4 '4a'") << 4 << u"4a"_s << int(Qt::Key_Enter)
-                                << QStringList{u"J"_s, u"74"_s, u"1001010"_s, u"4a"_s}
-                                << QStringList() << 16.0;
+    // Cases of the logic's table, typed and ended by one of Enter's keys.
+    const std::pair<const char*, QKeyCombination> rows[] = {
+        {"Text1 'A'", Qt::Key_Return},
+        {"Text1 'A'", Qt::ControlModifier | Qt::Key_M}, // types 13, an Enter
+        {"Text1 'č'", Qt::Key_Enter},
+        {"Text2 '1000'", Qt::Key_Return},
+        {"Text2 '3000000000'", Qt::Key_Return},
+        {"Text2 '2147483647'", Qt::Key_Return},
+        {"Text3 '1000001'", Qt::Key_Return},
+        {"Text4 '1F'", Qt::Key_Return},
+        {"Text4 '4a'", Qt::Key_Enter},
+    };
+    for (const auto& [name, key] : rows) {
+        const CascadeCase& c = CascadeCaseNamed(name);
+        QTest::addRow("%s, %s", name, qPrintable(QKeySequence(key).toString()))
+            << c.field << c.typed << int(key.toCombined()) << c.after << c.boxes
+            << qreal(c.fontSize);
+    }
 }
 
 void TestForm1::enterCascade()

@@ -1,6 +1,6 @@
 #include "fonts.h"
 #include "form2.h"
-#include "testsupport.h"
+#include "standins.h"
 
 #include <QFontDatabase>
 #include <QFrame>

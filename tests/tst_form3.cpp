@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "placement.h"
 #include "shownwindows.h"
+#include "standins.h"
 #include "systemcodepages.h"
 #include "translation.h"
 
@@ -15,10 +16,17 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -26,6 +34,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +155,27 @@ private slots:
     void textsKeepTheirContrast_data();
     void textsKeepTheirContrast();
     void cellsDrawUnclipped();
+    void placedAgainAfterAResizeUntilTheUserMovesIt();
+    void oneCellIsSelectedAtATime_data();
+    void oneCellIsSelectedAtATime();
+    void tabLeavesTheCurrentCell();
+    void choosingTheCurrentCellAgainRefillsTheFields_data();
+    void choosingTheCurrentCellAgainRefillsTheFields();
+    void keysChooseTheCellOfWhatTheyType_data();
+    void keysChooseTheCellOfWhatTheyType();
+    void keysThatTypeNothingChooseNothing_data();
+    void keysThatTypeNothingChooseNothing();
+    void composedCharactersChooseTheirCellOrBeep_data();
+    void composedCharactersChooseTheirCellOrBeep();
+    void firstArrowKeyAfterTheFocusReturnsFillsTheFields_data();
+    void firstArrowKeyAfterTheFocusReturnsFillsTheFields();
+    void windowFace();
+    void gridIsNamedForScreenReaders();
+    void headersStayFixed();
+    void headersHighlightTheCurrentRowAndColumn();
+    void detailsLineShowsItsWholeText();
+    void onlyEscapeWithoutModifiersCloses_data();
+    void onlyEscapeWithoutModifiersCloses();
 
 private:
     Form3* Open()
@@ -242,13 +272,21 @@ void TestForm3::window()
 
 void TestForm3::placedBesideTheMainWindow()
 {
+    // The suite's screen is a common desktop's (see main): room on the right of the main
+    // window, which opens centred.
     Form3* table = Open();
     QVERIFY(table);
-    const QRect fields = field(1)->geometry() | field(4)->geometry();
-    const QRect expected = PlaceBeside(
-        form->frameGeometry(), QRect(form->mapToGlobal(fields.topLeft()), fields.size()),
-        table->frameGeometry().size(), form->screen()->availableGeometry());
-    QCOMPARE(table->frameGeometry(), expected);
+    const QRect main = form->frameGeometry(), placed = table->frameGeometry();
+    const QRect workArea = form->screen()->availableGeometry();
+    QVERIFY2(main.right() + placed.width() <= workArea.right(), "no room right of the main window");
+    QCOMPARE(placed.left(), main.right() + 1);
+    // Level with the main window, moved up only as far as the work area needs.
+    QCOMPARE(placed.top(), std::min(main.top(), workArea.bottom() + 1 - placed.height()));
+    QVERIFY(workArea.contains(placed));
+    for (int number = 1; number <= 4; ++number) {
+        const QRect edit(field(number)->mapToGlobal(QPoint()), field(number)->size());
+        QVERIFY2(!placed.intersects(edit), qPrintable(fieldNames[number - 1]));
+    }
 }
 
 void TestForm3::f2OpensItFromEveryField_data()
@@ -798,7 +836,9 @@ void TestForm3::textsKeepTheirContrast_data()
 {
     QTest::addColumn<QString>("scheme");
     QTest::addColumn<QString>("part");
-    for (const QString& scheme : {u"dark"_s, u"light"_s, u"high contrast"_s}) {
+    // In the last scheme the text does not read on the current cell's tint: its ink switches.
+    for (const QString& scheme :
+         {u"dark"_s, u"light"_s, u"high contrast"_s, u"grey text, navy highlight"_s}) {
         for (const QString& part :
              {u"character 'A'"_s, u"code under 'A'"_s, u"mark SP"_s, u"mark NBSP"_s,
               u"code under undefined 129"_s, u"current cell's character 'č'"_s,
@@ -888,5 +928,471 @@ void TestForm3::cellsDrawUnclipped()
     QVERIFY2(touching.isEmpty(), qPrintable(u"drawn up to the edge: "_s + touching.join(u", "_s)));
 }
 
-QTEST_MAIN(TestForm3)
+void TestForm3::placedAgainAfterAResizeUntilTheUserMovesIt()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    auto* copy = table->findChild<QPushButton*>(u"copyCollected"_s);
+    const auto grow = [&] {
+        const QSize before = table->size();
+        copy->setMinimumHeight(copy->height() + 20);
+        QTRY_COMPARE(table->height(), before.height() + 20);
+    };
+    // Level with the main window, moved up only as far as the work area needs.
+    const auto levelTop = [&] {
+        return std::min(form->frameGeometry().top(), form->screen()->availableGeometry().bottom() +
+                                                         1 - table->frameGeometry().height());
+    };
+    // The main window moves; the table stays until it changes size (its fonts settled late),
+    // and is then placed beside the main window again.
+    const int before = table->frameGeometry().top();
+    form->move(form->pos() + QPoint(0, -40));
+    QCOMPARE(table->frameGeometry().top(), before);
+    grow();
+    QTRY_COMPARE(table->frameGeometry().topLeft(),
+                 QPoint(form->frameGeometry().right() + 1, levelTop()));
+
+    // Moved by the user, it stays where the user put it.
+    const QPoint moved = table->pos() + QPoint(30, 50);
+    table->move(moved);
+    form->move(form->pos() + QPoint(0, 40));
+    grow();
+    QTest::qWait(20);
+    QCOMPARE(table->pos(), moved);
+}
+
+void TestForm3::oneCellIsSelectedAtATime_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("current");
+    // From 65, clicked (chosen, selected and current).
+    QTest::newRow("click 232") << u"click 232"_s << 232;
+    QTest::newRow("Ctrl+click 232") << u"Ctrl+click 232"_s << 232;
+    QTest::newRow("Shift+click 232") << u"Shift+click 232"_s << 232;
+    QTest::newRow("Ctrl+click 65, the current cell") << u"Ctrl+click 65"_s << 65;
+    QTest::newRow("Shift+Right") << u"Shift+Right"_s << 66;
+    QTest::newRow("Ctrl+Right") << u"Ctrl+Right"_s << 66;
+    QTest::newRow("Ctrl+Space") << u"Ctrl+Space"_s << 65;
+    QTest::newRow("Ctrl+A") << u"Ctrl+A"_s << 65;
+    QTest::newRow("typed 'č'") << u"typed"_s << 232;
+    QTest::newRow("232 shown by the main window") << u"shown"_s << 232;
+}
+
+void TestForm3::oneCellIsSelectedAtATime()
+{
+    QFETCH(QString, action);
+    QFETCH(int, current);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    Click(table, 65);
+    const QPoint at232 = grid->visualRect(Cell(table, 232)).center();
+    const QPoint at65 = grid->visualRect(Cell(table, 65)).center();
+    if (action == u"click 232"_s)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at232);
+    else if (action == u"Ctrl+click 232"_s)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, at232);
+    else if (action == u"Shift+click 232"_s)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, at232);
+    else if (action == u"Ctrl+click 65"_s)
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, at65);
+    else if (action == u"Shift+Right"_s)
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    else if (action == u"Ctrl+Right"_s)
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ControlModifier);
+    else if (action == u"Ctrl+Space"_s)
+        QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+    else if (action == u"Ctrl+A"_s)
+        QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    else if (action == u"typed"_s)
+        Type(grid, u"č"_s);
+    else
+        form->EnterCode(232);
+    QCOMPARE(table->CurrentCode(), current);
+    QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{Cell(table, current)});
+}
+
+void TestForm3::tabLeavesTheCurrentCell()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    Click(table, 65);
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(grid, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(table->CurrentCode(), 65);
+    }
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(Fields(form).at(1), u"65"_s);
+}
+
+void TestForm3::choosingTheCurrentCellAgainRefillsTheFields_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("'A' typed again on 65") << u"typed A"_s << 65 << 65;
+    QTest::newRow("'A' typed on 65 shown by the main window") << u"shown, typed A"_s << 65 << 65;
+    QTest::newRow("65 clicked again") << u"click"_s << 65 << 65;
+    QTest::newRow("Right from 64, then 65 clicked") << u"Right, click"_s << 64 << 65;
+    QTest::newRow("'a' typed, then 97 clicked") << u"typed a, click"_s << 65 << 97;
+}
+
+void TestForm3::choosingTheCurrentCellAgainRefillsTheFields()
+{
+    QFETCH(QString, how);
+    QFETCH(int, start);
+    QFETCH(int, code);
+
+    QStringList boxes;
+    const QStringList expected = AsTypedIntoBroj(code, &boxes);
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    if (how.startsWith(u"shown"_s))
+        form->EnterCode(start);
+    else
+        Click(table, start);
+    if (how.startsWith(u"Right"_s))
+        QTest::keyClick(grid, Qt::Key_Right);
+    else if (how.startsWith(u"typed a"_s))
+        Type(grid, u"a"_s);
+    QCOMPARE(table->CurrentCode(), code);
+    // The user edits a field; the cell chosen again fills all four once more.
+    field(2)->setText(u"7"_s);
+    field(1)->clear();
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    if (how.endsWith(u"click"_s))
+        Click(table, code);
+    else
+        Type(grid, u"A"_s);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(table->CurrentCode(), code);
+    QCOMPARE(Fields(form), expected);
+}
+
+void TestForm3::keysChooseTheCellOfWhatTheyType_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code"); // -1: refused with a beep
+
+    QTest::newRow("A") << int(Qt::Key_A) << int(Qt::NoModifier) << u"a"_s << 97;
+    QTest::newRow("Shift+A types the capital")
+        << int(Qt::Key_A) << int(Qt::ShiftModifier) << u"A"_s << 65;
+    QTest::newRow("Shift+5 types '%'")
+        << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << u"%"_s << 37;
+    QTest::newRow("AltGr as Ctrl+Alt types '@'")
+        << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::AltModifier) << u"@"_s << 64;
+    // Some platforms type format characters with Ctrl+Shift; the grid reads them as the fields
+    // do.
+    QTest::newRow("Ctrl+Shift soft hyphen U+00AD (173)")
+        << int(Qt::Key_unknown) << int(Qt::ControlModifier | Qt::ShiftModifier) << u"\u00AD"_s
+        << 173;
+    QTest::newRow("Ctrl+Shift zero-width joiner U+200D: not in the code page")
+        << int(Qt::Key_unknown) << int(Qt::ControlModifier | Qt::ShiftModifier) << u"\u200D"_s
+        << -1;
+}
+
+void TestForm3::keysChooseTheCellOfWhatTheyType()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    Click(table, 232);
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    QSignalSpy refused(table, &Form3::characterRefused);
+    QTest::sendKeyEvent(QTest::Click, Grid(table), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(table->CurrentCode(), code < 0 ? 232 : code);
+    QCOMPARE(chosen.size(), code < 0 ? 0 : 1);
+    QCOMPARE(refused.size(), code < 0 ? 1 : 0);
+    if (code >= 0)
+        QCOMPARE(Fields(form).at(1), QString::number(code));
+}
+
+void TestForm3::keysThatTypeNothingChooseNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+
+    // The texts are those that X11 attaches.
+    QTest::newRow("Delete with the text \\x7f")
+        << int(Qt::Key_Delete) << int(Qt::NoModifier) << u"\x7f"_s;
+    QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << QString();
+    QTest::newRow("Ctrl+'.'") << int(Qt::Key_Period) << int(Qt::ControlModifier) << u"."_s;
+    QTest::newRow("Ctrl+'5'") << int(Qt::Key_5) << int(Qt::ControlModifier) << u"5"_s;
+    QTest::newRow("Ctrl+Shift+'%'")
+        << int(Qt::Key_Percent) << int(Qt::ControlModifier | Qt::ShiftModifier) << u"%"_s;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier) << u"\x18"_s;
+    QTest::newRow("U+001F") << int(Qt::Key_unknown) << int(Qt::NoModifier) << u"\x1f"_s;
+}
+
+void TestForm3::keysThatTypeNothingChooseNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    Click(table, 232);
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    QSignalSpy refused(table, &Form3::characterRefused);
+    QTest::sendKeyEvent(QTest::Click, Grid(table), Qt::Key(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(table->CurrentCode(), 232);
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(refused.size(), 0);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(Fields(form).at(1), u"232"_s);
+}
+
+void TestForm3::composedCharactersChooseTheirCellOrBeep_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("beeps");
+
+    QTest::newRow("'č' from a dead key") << u"č"_s << 232 << 0;
+    QTest::newRow("'ž' then 'Ω': the last the code page has, and a beep") << u"žΩ"_s << 158 << 1;
+    QTest::newRow("'ж': a beep") << u"ж"_s << 65 << 1;
+    QTest::newRow("emoji: a beep") << u"\U0001F600"_s << 65 << 1;
+}
+
+void TestForm3::composedCharactersChooseTheirCellOrBeep()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, current);
+    QFETCH(int, beeps);
+
+    QStringList boxes;
+    const QStringList expected = AsTypedIntoBroj(current, &boxes);
+    Form3* table = Open();
+    QVERIFY(table);
+    Click(table, 65);
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    QSignalSpy refused(table, &Form3::characterRefused);
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(Grid(table), &event);
+    QCOMPARE(table->CurrentCode(), current);
+    QCOMPARE(chosen.size(), current == 65 ? 0 : 1);
+    QCOMPARE(refused.size(), beeps);
+    QCOMPARE(Fields(form), expected);
+}
+
+void TestForm3::firstArrowKeyAfterTheFocusReturnsFillsTheFields_data()
+{
+    QTest::addColumn<QString>("broj");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("main window on 65: Right to 66") << u"65"_s << int(Qt::Key_Right) << 66;
+    QTest::newRow("main window on 129: Up to 113") << u"129"_s << int(Qt::Key_Up) << 113;
+    // No cell is current until a key chooses one: the first.
+    QTest::newRow("main window empty: Right to 32") << QString() << int(Qt::Key_Right) << 32;
+    QTest::newRow("main window empty: Down to 32") << QString() << int(Qt::Key_Down) << 32;
+}
+
+void TestForm3::firstArrowKeyAfterTheFocusReturnsFillsTheFields()
+{
+    QFETCH(QString, broj);
+    QFETCH(int, key);
+    QFETCH(int, code);
+
+    QStringList boxes;
+    const QStringList expected = AsTypedIntoBroj(code, &boxes);
+    field(2)->setText(broj);
+    QTest::keyClick(field(2), Qt::Key_Return);
+    const QStringList shown = Fields(form);
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    // The focus goes to the main window and back to the table, which chooses nothing.
+    QSignalSpy chosen(table, &Form3::codeChosen);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    table->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(table));
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(table->CurrentCode(), broj.isEmpty() ? -1 : broj.toInt());
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(Fields(form), shown);
+    QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(table->CurrentCode(), code);
+    QCOMPARE(Fields(form), expected);
+}
+
+void TestForm3::windowFace()
+{
+    // The headers, the details and the fields in the fields' face, regular, at the desktop's
+    // 9 points where the screen has room.
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    for (QWidget* widget : {static_cast<QWidget*>(table->findChild<QLabel*>(u"names"_s)),
+                            static_cast<QWidget*>(table->findChild<QPushButton*>(u"line"_s)),
+                            static_cast<QWidget*>(table->findChild<QLineEdit*>(u"search"_s)),
+                            static_cast<QWidget*>(grid->horizontalHeader()),
+                            static_cast<QWidget*>(grid->verticalHeader())}) {
+        QVERIFY(widget);
+        const QFontInfo face(widget->font());
+        QCOMPARE(face.family(), FaceDrawing(u"Verdana"_s, QFontDatabase::hasFamily(u"Verdana"_s)));
+        QCOMPARE(widget->font().pointSizeF(), 9.0);
+        QCOMPARE(face.weight(), int(QFont::Normal));
+        QVERIFY(!face.italic());
+    }
+}
+
+void TestForm3::gridIsNamedForScreenReaders()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid(table));
+    QCOMPARE(grid->text(QAccessible::Name), u"Znakovi kodne stranice Windows-1250"_s);
+}
+
+void TestForm3::headersStayFixed()
+{
+    // Neither a drag on a section's edge nor a click on a section changes the grid.
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    Click(table, 232);
+    const QSize size = table->size();
+    for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        const int before = header->sectionSize(1);
+        const bool across = header->orientation() == Qt::Horizontal;
+        const int edge = header->sectionViewportPosition(2) - 1;
+        const QPoint from =
+            across ? QPoint(edge, header->height() / 2) : QPoint(header->width() / 2, edge);
+        const QPoint to = from + (across ? QPoint(25, 0) : QPoint(0, 25));
+        QWidget* viewport = header->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QMouseEvent drag(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drag);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        QCOMPARE(header->sectionSize(1), before);
+        // A press on a section neither selects its row or column nor looks pressed.
+        const int middle = header->sectionViewportPosition(5) + header->sectionSize(5) / 2;
+        const QPoint section =
+            across ? QPoint(middle, header->height() / 2) : QPoint(header->width() / 2, middle);
+        const QImage unpressed = viewport->grab().toImage();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, section);
+        const QImage pressed = viewport->grab().toImage();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, section);
+        QVERIFY2(pressed == unpressed, across ? "column header" : "row header");
+        QCOMPARE(table->CurrentCode(), 232);
+        QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{Cell(table, 232)});
+    }
+    QCOMPARE(table->size(), size);
+}
+
+void TestForm3::headersHighlightTheCurrentRowAndColumn()
+{
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    const auto section = [](QHeaderView* header, int index) {
+        const int start = header->sectionViewportPosition(index), size = header->sectionSize(index);
+        return header->viewport()
+            ->grab(header->orientation() == Qt::Horizontal ? QRect(start, 0, size, header->height())
+                                                           : QRect(0, start, header->width(), size))
+            .toImage();
+    };
+    // 232 is in row E_ (12) and column _8; 33 in row 2_ (0) and column _1.
+    Click(table, 33);
+    const QImage row = section(grid->verticalHeader(), 12);
+    const QImage column = section(grid->horizontalHeader(), 8);
+    const QImage otherRow = section(grid->verticalHeader(), 5);
+    Click(table, 232);
+    QVERIFY2(section(grid->verticalHeader(), 12) != row, "row E_ looks as before");
+    QVERIFY2(section(grid->horizontalHeader(), 8) != column, "column _8 looks as before");
+    QCOMPARE(section(grid->verticalHeader(), 5), otherRow);
+}
+
+void TestForm3::detailsLineShowsItsWholeText()
+{
+    // The names and the notes wrap at spaces within their labels and show every line whole,
+    // for every code of the table and with no current cell.
+    Form3* table = Open();
+    QVERIFY(table);
+    QStringList cut;
+    for (int code = 31; code <= 255; ++code) {
+        if (code < 32)
+            table->ShowCode(-1);
+        else
+            table->ShowCode(code);
+        QCoreApplication::processEvents(); // laid out anew
+        for (const QString& name : {u"names"_s, u"notes"_s}) {
+            auto* label = table->findChild<QLabel*>(name);
+            QVERIFY(label);
+            QVERIFY(label->wordWrap());
+            if (label->heightForWidth(label->width()) > label->height())
+                cut << u"%1 %2"_s.arg(name).arg(code);
+        }
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", "_s)));
+}
+
+void TestForm3::onlyEscapeWithoutModifiersCloses_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Escape") << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Escape") << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Ctrl+Escape") << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Escape") << int(Qt::AltModifier) << false;
+}
+
+void TestForm3::onlyEscapeWithoutModifiersCloses()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+
+    QPointer<Form3> table = Open();
+    QVERIFY(table);
+    Click(table, 65);
+    QSignalSpy refused(table.data(), &Form3::characterRefused);
+    QTest::keyClick(Grid(table), Qt::Key_Escape, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(refused.size(), 0);
+    DeletePosted();
+    QCOMPARE(!table, closes);
+    QCOMPARE(Fields(form).at(1), u"65"_s);
+}
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform's screen is 800 × 800 unless told otherwise: here a common
+    // desktop's, 1920 × 1200, on which the table has room beside the main window, level with
+    // it.
+    // The platform's arguments are separated by colons, which a Windows path has: the file is
+    // named relative to the current folder.
+    QTemporaryDir folder(u"tst_form3-screen-XXXXXX"_s);
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && folder.isValid()) {
+        QFile configuration(QDir::current().relativeFilePath(folder.filePath(u"screen.json"_s)));
+        if (!configuration.open(QIODevice::WriteOnly) ||
+            configuration.write(R"({"screens": [{"name": "desktop", "width": 1920,
+                                                  "height": 1200}]})") < 0)
+            return 2;
+        configuration.close();
+        qputenv("QT_QPA_PLATFORM",
+                "offscreen:configfile=" + QFile::encodeName(configuration.fileName()));
+    }
+    QApplication application(argc, argv);
+    TestForm3 test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_form3.moc"

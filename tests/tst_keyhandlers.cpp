@@ -1,9 +1,9 @@
+#include "cascadecases.h"
 #include "headlessform.h"
 #include "keyhandlers.h"
 #include "testsupport.h"
 
 #include <QTest>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -30,57 +30,9 @@ void TestKeyHandlers::enterCascade_data()
     QTest::addColumn<float>("fontSize");
     QTest::addColumn<QString>("failure");
 
-    const auto row = [](const char* name, int field, const QString& typed, const QStringList& after,
-                        const QStringList& boxes = {}, float fontSize = 15.75f,
-                        const QString& failure = {}) {
-        QTest::newRow(name) << field << typed << after << boxes << fontSize << failure;
-    };
-    const QString ones31(31, u'1');
-
-    row("Text1 'A'", 1, u"A"_s, {u"A"_s, u"65"_s, u"1000001"_s, u"41"_s}, {}, 16);
-    row("Text1 'AB'", 1, u"AB"_s, {u"AB"_s, u"65"_s, u"1000001"_s, u"41"_s}, {}, 16);
-    row("Text1 'č'", 1, u"č"_s, {u"č"_s, u"232"_s, u"11101000"_s, u"E8"_s}, {}, 16);
-    row("Text1 control character, one warning", 1, u"\u0007"_s, {u"\u0007"_s, {}, u"111"_s, {}},
-        {u"range:\u0007|7|111|"_s}, 16);
-    row("Text1 empty", 1, {}, {{}, {}, {}, {}});
-    row("Text1 outside the code page", 1, u"\u03A9"_s, {u"\u03A9"_s, {}, {}, {}}, {}, 15.75f,
-        u"NotInCodePage"_s);
-
-    row("Text2 '065'", 2, u"065"_s, {u"A"_s, u"065"_s, u"1000001"_s, u"41"_s}, {}, 16);
-    row("Text2 '1000'", 2, u"1000"_s, {{}, {}, u"1111101000"_s, {}},
-        {u"range:|1000||"_s, u"range:|1000|1111101000|"_s}, 16);
-    row("Text2 '3000000000'", 2, u"3000000000"_s, {{}, {}, {}, {}},
-        {u"range:|3000000000||"_s, u"tooBig:|3000000000||"_s, u"range:|3000000000||"_s});
-    row("Text2 empty", 2, {}, {{}, {}, {}, {}});
-    row("Text2 400 nines", 2, QString(400, u'9'), {{}, QString(400, u'9'), {}, {}}, {}, 15.75f,
-        u"BeyondDouble"_s);
-    // Qt writes the largest double out exactly: 309 digits.
-    const QString beyondLargest =
-        QString::number(std::numeric_limits<double>::max(), 'f', 0).chopped(8) + QString(8, u'9');
-    row("Text2 the largest double's last eight digits made 9, beyond it", 2, beyondLargest,
-        {{}, beyondLargest, {}, {}}, {}, 15.75f, u"BeyondDouble"_s);
-    row("Text2 pasted '6 5'", 2, u"6 5"_s, {{}, u"6 5"_s, {}, {}}, {}, 15.75f, u"NotANumber"_s);
-    row("Text2 pasted '-3000000000'", 2, u"-3000000000"_s, {{}, u"-3000000000"_s, {}, {}},
-        {u"range:|-3000000000||"_s}, 16, u"BeyondInteger"_s);
-
-    row("Text3 '1000001'", 3, u"1000001"_s, {u"A"_s, u"65"_s, u"1000001"_s, u"41"_s});
-    row("Text3 '0'", 3, u"0"_s, {{}, {}, u"0"_s, {}}, {u"range:|0|0|"_s, u"range:|0|0|"_s});
-    row("Text3 empty", 3, {}, {{}, {}, {}, {}});
-    row("Text3 32 ones", 3, QString(32, u'1'), {{}, {}, QString(32, u'1'), {}}, {}, 15.75f,
-        u"BeyondInteger"_s);
-    row("Text3 255 characters", 3, QString(254, u'0') + u'1',
-        {{}, {}, QString(254, u'0') + u'1', {}}, {}, 15.75f, u"CounterOverflow"_s);
-
-    row("Text4 '4a'", 4, u"4a"_s, {u"J"_s, u"74"_s, u"1001010"_s, u"4a"_s}, {}, 16);
-    row("Text4 '1F'", 4, u"1F"_s, {{}, u"31"_s, u"11111"_s, u"1F"_s}, {u"range:|31|11111|1F"_s},
-        16);
-    row("Text4 '7FFFFFFF'", 4, u"7FFFFFFF"_s, {{}, u"2147483647"_s, ones31, u"7FFFFFFF"_s},
-        {u"range:|2147483647|"_s + ones31 + u"|7FFFFFFF"_s}, 10);
-    row("Text4 empty", 4, {}, {{}, {}, {}, {}});
-    row("Text4 '80000000'", 4, u"80000000"_s, {{}, {}, {}, u"80000000"_s}, {}, 15.75f,
-        u"BeyondInteger"_s);
-    row("Text4 255 characters", 4, QString(254, u'0') + u'a',
-        {{}, {}, {}, QString(254, u'0') + u'a'}, {}, 15.75f, u"CounterOverflow"_s);
+    for (const CascadeCase& c : CascadeCases())
+        QTest::newRow(c.name) << c.field << c.typed << c.after << c.boxes << c.fontSize
+                              << c.failure;
 }
 
 void TestKeyHandlers::enterCascade()

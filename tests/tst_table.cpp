@@ -282,6 +282,15 @@ void TestTable::placement_data()
     QTest::newRow("wide table beside a centred window on a narrow screen: below")
         << QRect(0, 0, 1100, 1200) << QRect({348, 100}, main) << table << QRect({348, 350}, table)
         << true;
+    // A side with room comes before any place over the main window, even one that leaves the
+    // fields clear.
+    QTest::newRow("1040 × 1100, main window at the left edge: below, not over its frame")
+        << QRect(0, 0, 1040, 1100) << QRect({0, 100}, main) << table << QRect({0, 350}, table)
+        << true;
+    // Two places inside the work area leave the fields clear: the first of right, left, below.
+    QTest::newRow("1040 × 1000, at the left edge: no side fits, right and below tie: right")
+        << QRect(0, 0, 1040, 1000) << QRect({0, 100}, main) << table << QRect({380, 100}, table)
+        << true;
     QTest::newRow("no side fits: below, moved up over the main window's foot, fields clear")
         << QRect(0, 0, 1100, 1000) << QRect({348, 100}, main) << table << QRect({348, 310}, table)
         << true;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -192,10 +191,7 @@ void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const S
     if (sizes.apply)
         sizes.apply(0);
     window->adjustSize();
-    // The window's frame at each size, measured once, by the layout's wish alone: a shown
-    // window laid out at each size to measure it would be resized each time.
-    auto frames = std::make_shared<QList<QSize>>(sizes.count);
-    ShowPlaced(window, [window, other = QPointer<QWidget>(other), keepClear, sizes, frames] {
+    ShowPlaced(window, [window, other = QPointer<QWidget>(other), keepClear, sizes] {
         if (!other)
             return window->pos();
         // Before the window has a frame of its own, the other window's frame stands in: the
@@ -209,8 +205,11 @@ void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const S
         if (!sizes.apply)
             return PlaceBeside(otherFrame, clear, window->size().grownBy(margins), workArea)
                 .topLeft();
+        // The window's frame at each size, by its layout's wish alone: a shown window laid
+        // out at each size to measure it would be resized each time.
+        QList<QSize> frames(sizes.count);
         const auto frameAt = [&](int size) {
-            QSize& frame = (*frames)[size];
+            QSize& frame = frames[size];
             if (frame.isEmpty()) {
                 sizes.apply(size);
                 frame = window->sizeHint();

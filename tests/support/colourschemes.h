@@ -57,6 +57,18 @@ inline QPalette Scheme(const QString& name)
         light.setColor(QPalette::ButtonText, QColor(0x2e, 0x34, 0x36));
         return light;
     }
+    // Grey text and a deep blue highlight: the text reads on the base (6.9 : 1) but not on
+    // a light tint of the highlight (3.7 : 1), where the current cell must switch its ink.
+    if (name == QLatin1String("grey text, navy highlight")) {
+        const QColor grey(0x5a, 0x5a, 0x5a);
+        QPalette greyText(grey, QColor(0xe0, 0xe0, 0xe0), Qt::white, QColor(0x9a, 0x9a, 0x9a),
+                          QColor(0xc0, 0xc0, 0xc0), grey, Qt::white, Qt::white,
+                          QColor(0xf0, 0xf0, 0xf0));
+        greyText.setColor(QPalette::ButtonText, grey);
+        greyText.setColor(QPalette::Highlight, QColor(0x1a, 0x23, 0x7e));
+        greyText.setColor(QPalette::HighlightedText, Qt::white);
+        return greyText;
+    }
     // High contrast: white on black.
     QPalette contrast(Qt::white, Qt::black, Qt::white, Qt::white, Qt::white, Qt::white, Qt::white,
                       Qt::black, Qt::black);
