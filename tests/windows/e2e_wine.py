@@ -208,25 +208,34 @@ class Program:
         cells_ground = colour(width // 2, height // 2)
 
         def longest_run(points):
-            best, run, last = 0, 0, None
-            for point in points:
+            """The longest run of one colour but the grounds: its length and where it ends."""
+            best, end, run, last = 0, 0, 0, None
+            for index, point in enumerate(points):
                 value = colour(*point)
                 run = run + 1 if value == last else 1
                 last = value
-                if value not in (window_ground, cells_ground):
-                    best = max(best, run)
-            return best
+                if value not in (window_ground, cells_ground) and run > best:
+                    best, end = run, index
+            return best, end
 
-        def lines(length, across, count, point):
-            found = [i for i in range(length)
-                     if longest_run(point(i, j) for j in range(across)) > across * 0.6]
+        def lines(length, across, point, within=None):
+            """Where the lines across the window lie (the first of each group of neighbours),
+            those inside within alone, and the span that their runs cover."""
+            found, spans = [], []
+            for i in range(length):
+                best, end = longest_run(point(i, j) for j in range(across))
+                if best > across * 0.6 and (within is None or within[0] <= i <= within[1]):
+                    found.append(i)
+                    spans.append((end - best + 1, end))
             merged = [i for n, i in enumerate(found) if n == 0 or found[n - 1] != i - 1]
-            return merged[-count:]
+            return merged, (min(s[0] for s in spans), max(s[1] for s in spans)) if spans else None
 
         # The right (lower) edges of the 16 columns (14 rows); cells are as wide (high) as
-        # the space between two edges.
-        xs = lines(width, height, 16, lambda i, j: (i, j))
-        ys = lines(height, width, 14, lambda i, j: (j, i))
+        # the space between two edges. The rows' edges lie where the columns' lines run: the
+        # fields above and below the grid have edges as long.
+        xs, grid_rows = lines(width, height, lambda i, j: (i, j))
+        ys, _ = lines(height, width, lambda i, j: (j, i), grid_rows)
+        xs, ys = xs[-16:], ys[-14:]
         if len(xs) < 16 or len(ys) < 14:
             return None
         cell_width, cell_height = xs[1] - xs[0], ys[1] - ys[0]
