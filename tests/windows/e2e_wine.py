@@ -172,7 +172,7 @@ class Program:
                 seen.append(tuple(parts))
             self.xdotool("key", "Return")
             wait_for("the box to close",
-                     lambda: box not in self.display.windows(seen[-1][0]), 10)
+                     lambda: box not in self.display.windows(seen[-1][0]))
         return seen
 
     def screenshot(self, name, window=None):
