@@ -2,7 +2,8 @@
 # Two runs of scripts/windows-qt.sh at the same time on one cache folder build one after the
 # other: the second waits for the first, which holds the work and prefix folders meanwhile.
 # Nothing is built or fetched: the cache is a temporary folder, and an apt-get placed first
-# on PATH notes when it runs, takes two seconds and fails, which ends each build early.
+# on PATH notes when it runs, holds on until the second run waits, and fails, which ends
+# each build early.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 scratch=$(mktemp -d)
@@ -12,7 +13,11 @@ mkdir -p "$scratch/bin" "$scratch/cache"
 cat >"$scratch/bin/apt-get" <<EOF
 #!/bin/sh
 echo "start \$PPID \$(date +%s.%N)" >>"$scratch/apt.log"
-sleep 2
+# The first build holds its folders until the second says that it waits (for 30 s at most).
+for _ in \$(seq 300); do
+    grep -q "Waiting for the build of this Qt" "$scratch/second.err" 2>/dev/null && break
+    sleep 0.1
+done
 echo "end \$PPID \$(date +%s.%N)" >>"$scratch/apt.log"
 exit 1
 EOF

@@ -1,138 +1,176 @@
-#!/usr/bin/python3
 """The built program on a real X server: typed with real X key events (xdotool), read back
 through the accessibility tree (AT-SPI), its message boxes closed with their OK button, and
 its windows closed the way a window manager closes them.
 
-Usage: e2e_desktop.py PATH-TO-ascii-tablica
+The tests run in order on one program, each from where the one before left it:
+
+    PYTHONPATH=tests/support python3 -m pytest -q tests/e2e/e2e_desktop.py \
+        --program build-dev/app/ascii-tablica
+
 Every server it needs (Xvfb, a session bus, the accessibility bus) is its own and ends
 with it."""
 
-import os
 import subprocess
-import sys
-import time
 
-from xsession import TIMEOUT, Desktop, check, descendants, eventually, find, main, wait_for
+import pytest
 
+from xsession import TIMEOUT, descendants, eventually, find, wait_for
 
-def test(program_path):
-    with Desktop() as desktop:
-        run(desktop, program_path)
+CAPTIONS = ("Znak", "Broj", "Binarni zapis", "Kraći zapis")
 
 
-def run(desktop, program_path):
-    import pyatspi  # after the desktop has pointed the environment at its buses
+@pytest.fixture(scope="module")
+def program(desktop, program_path):
+    return desktop.start_program(program_path)
 
-    program = desktop.start_program(program_path)
-    app = desktop.application()
 
+@pytest.fixture(scope="module")
+def app(desktop, atspi, program):
+    return desktop.application()
+
+
+@pytest.fixture(scope="module")
+def fields(app):
+    return [wait_for(name, lambda name=name: find(app, "text", name)) for name in CAPTIONS]
+
+
+@pytest.fixture(scope="module")
+def window(desktop, app):
+    # The accessibility tree can show the window before the X server maps it, and a window
+    # that is not mapped cannot take the focus.
+    return desktop.window("ASCII tablica")
+
+
+@pytest.fixture(scope="module")
+def image(app):
+    return wait_for("the '?' button", lambda: find(app, "push button", "Info"))
+
+
+def texts(fields):
+    return [f.queryText().getText(0, -1) for f in fields]
+
+
+def focused(field):
+    import pyatspi  # already imported by the atspi fixture, after the desktop started
+
+    return field.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def alert(app):
+    return next((n for n in descendants(app) if n.getRoleName() == "alert"), None)
+
+
+def test_labels(app):
     frame = wait_for("the main window", lambda: find(app, "frame", "ASCII tablica"))
     # The maker's mark, drawn in three labels, is one label to screen readers.
     labels = [n.name for n in descendants(frame) if n.getRoleName() == "label"]
-    check(labels == ["Znak", "Broj", "Binarni zapis", "Kraći zapis", "© Znakovi"],
-          f"the main window's labels, the maker's mark as one; got {labels}")
-    fields = [wait_for(name, lambda name=name: find(app, "text", name))
-              for name in ("Znak", "Broj", "Binarni zapis", "Kraći zapis")]
+    assert labels == ["Znak", "Broj", "Binarni zapis", "Kraći zapis", "© Znakovi"], \
+        f"the main window's labels, the maker's mark as one; got {labels}"
 
-    def texts():
-        return [f.queryText().getText(0, -1) for f in fields]
 
-    check(texts() == ["", "", "", ""], "the four fields start empty")
-    # The accessibility tree can show the window before the X server maps it, and a window
-    # that is not mapped cannot take the focus.
-    window = desktop.xdotool("search", "--sync", "--onlyvisible", "--name",
-                             "^ASCII tablica$").split()[0]
+def test_start(desktop, fields, window):
+    assert texts(fields) == ["", "", "", ""], "the four fields start empty"
     desktop.xdotool("windowfocus", "--sync", window)
-    check(eventually(lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED)),
-          "the focus is in Text1 at start")
+    assert eventually(lambda: focused(fields[0])), "the focus is in Text1 at start"
 
+
+def test_character_typed_as_a_real_key(desktop, fields):
     desktop.xdotool("type", "--delay", "40", "č")
     desktop.xdotool("key", "Return")
-    wait_for("the cascade of 'č'", lambda: texts()[3] == "E8")
-    check(texts() == ["č", "232", "11101000", "E8"], "'č' typed as a real key, then Enter")
+    wait_for("the cascade of 'č'", lambda: texts(fields)[3] == "E8")
+    assert texts(fields) == ["č", "232", "11101000", "E8"], "'č' typed as a real key, then Enter"
 
+
+def test_number_field_keeps_out_what_is_not_a_digit(desktop, fields):
     # Ctrl+A and Ctrl+C work in the character field; the number fields keep out what is not
     # their digit, Ctrl+V included.
     desktop.xdotool("key", "ctrl+a", "ctrl+c")
     desktop.xdotool("key", "Tab")
-    wait_for("the focus in Text2", lambda: fields[1].getState().contains(pyatspi.STATE_FOCUSED))
+    wait_for("the focus in Text2", lambda: focused(fields[1]))
     fields[1].queryEditableText().setTextContents("")
     desktop.xdotool("type", "--delay", "40", "1a0-0 0")
     desktop.xdotool("key", "ctrl+v")
-    check(eventually(lambda: texts()[1] == "1000"), "Text2 admits only digits")
+    assert eventually(lambda: texts(fields)[1] == "1000"), \
+        f"Text2 admits only digits; it holds {texts(fields)[1]!r}"
 
+
+def test_out_of_range_warnings(desktop, app, fields):
     desktop.xdotool("key", "Return")
     seen = []
-    for expected in ("POZOR", "POZOR"):
-        box = wait_for("a message box", lambda: next(
-            (n for n in descendants(app) if n.getRoleName() == "alert"), None))
+    for _ in range(2):
+        box = wait_for("a message box", lambda: alert(app))
         label = next(n for n in descendants(box) if n.getRoleName() == "label" and n.name)
-        seen.append((box.name, label.name, texts()))
+        seen.append((box.name, label.name, texts(fields)))
         ok = next(n for n in descendants(box) if n.getRoleName() == "push button")
-        check(ok.name == "U redu", "the box has one OK button, in Croatian")
+        assert ok.name == "U redu", f"the box has one OK button, in Croatian; got {ok.name!r}"
         ok.queryAction().doAction(0)
         wait_for("the box to close", lambda box=box: not any(
             n.getRoleName() == "alert" and n.name == box.name for n in descendants(app)))
-    check([s[0] for s in seen] == ["POZOR", "POZOR"], "two range warnings for 1000")
-    check(all(s[1] == "ASCII kod nije u rasponu od 32 do 255 !" for s in seen),
-          "the range warning's text")
-    check(seen[0][2] == ["", "1000", "", ""], "the other fields are empty at the first warning")
-    check(seen[1][2] == ["", "1000", "1111101000", ""], "Text3 is written by the second one")
-    wait_for("the cascade's end", lambda: texts()[1] == "")
-    check(texts() == ["", "", "1111101000", ""], "the cascade of 1000 ends as it should")
+    assert [s[0] for s in seen] == ["POZOR", "POZOR"], f"two range warnings for 1000: {seen}"
+    assert all(s[1] == "ASCII kod nije u rasponu od 32 do 255 !" for s in seen), \
+        f"the range warning's text: {seen}"
+    assert seen[0][2] == ["", "1000", "", ""], \
+        f"the other fields are empty at the first warning: {seen[0][2]}"
+    assert seen[1][2] == ["", "1000", "1111101000", ""], \
+        f"Text3 is written by the second one: {seen[1][2]}"
+    wait_for("the cascade's end", lambda: texts(fields)[1] == "")
+    assert texts(fields) == ["", "", "1111101000", ""], "the cascade of 1000 ends as it should"
 
-    def close_box():
-        box = wait_for("a message box", lambda: next(
-            (n for n in descendants(app) if n.getRoleName() == "alert"), None))
-        next(n for n in descendants(box) if n.getRoleName() == "push button").queryAction() \
-            .doAction(0)
-        wait_for("the box to close", lambda: not any(
-            n.getRoleName() == "alert" for n in descendants(app)))
 
+def test_wide_number_shows_its_start(desktop, app, fields, window):
     # A number wider than its field shows from its first digit; the field typed in keeps its
     # cursor at the end.
     desktop.xdotool("windowfocus", "--sync", window)
     desktop.xdotool("key", "Tab", "Tab")
-    wait_for("the focus in Text4", lambda: fields[3].getState().contains(pyatspi.STATE_FOCUSED))
+    wait_for("the focus in Text4", lambda: focused(fields[3]))
     desktop.xdotool("type", "--delay", "40", "FFFF")
     desktop.xdotool("key", "Return")
-    close_box()
-    wait_for("the cascade of FFFF", lambda: texts()[1] == "65535")
-    check(texts() == ["", "65535", "1" * 16, "FFFF"], "'FFFF' and Enter in Text4")
+    box = wait_for("a message box", lambda: alert(app))
+    next(n for n in descendants(box) if n.getRoleName() == "push button").queryAction() \
+        .doAction(0)
+    wait_for("the box to close", lambda: alert(app) is None)
+    wait_for("the cascade of FFFF", lambda: texts(fields)[1] == "65535")
+    assert texts(fields) == ["", "65535", "1" * 16, "FFFF"], "'FFFF' and Enter in Text4"
     carets = [f.queryText().caretOffset for f in fields]
-    check(carets[1:] == [0, 0, 4], f"written fields show their start, Text4 keeps its cursor "
-          f"(carets {carets})")
+    assert carets[1:] == [0, 0, 4], \
+        f"written fields show their start, Text4 keeps its cursor (carets {carets})"
 
-    # The keyboard alone: F1 opens the Info window (an alert to screen readers, which read it
-    # whole as it appears), Escape closes it; a screen reader presses the "?", and Enter closes
-    # the window again.
-    image = wait_for("the '?' button", lambda: find(app, "push button", "Info"))
-    check(image.description == "Info (F1)", f"the '?' tooltip names its key: {image.description!r}")
-    desktop.xdotool("windowfocus", "--sync", window)
-    desktop.xdotool("key", "F1")
-    check(eventually(lambda: find(app, "alert", "Info")), "F1 opens the Info window")
-    info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
-    desktop.xdotool("windowfocus", "--sync", info)
-    desktop.xdotool("key", "Escape")
-    check(eventually(lambda: find(app, "alert", "Info") is None), "Escape closes the Info window")
+
+def test_image_names_its_key(image):
+    assert image.description == "Info (F1)", \
+        f"the '?' tooltip names its key: {image.description!r}"
     press = image.queryAction()
     names = [press.getName(i) for i in range(press.nActions)]
-    check(names == ["Press"], f"the '?' has one press action ({names})")
-    check(press.getKeyBinding(0) == "F1", "the press action names F1 as its key")
-    press.doAction(0)
-    check(eventually(lambda: find(app, "alert", "Info")), "pressing the '?' opens the Info window")
-    info = desktop.xdotool("search", "--sync", "--name", "^Info$").split()[0]
-    desktop.xdotool("windowfocus", "--sync", info)
-    desktop.xdotool("key", "Return")
-    check(eventually(lambda: find(app, "alert", "Info") is None), "Enter closes the Info window")
+    assert names == ["Press"], f"the '?' has one press action ({names})"
+    assert press.getKeyBinding(0) == "F1", \
+        f"the press action names F1 as its key: {press.getKeyBinding(0)!r}"
 
-    # The Info window opens from the "?" picture and outlives the main window.
+
+# The keyboard alone: F1 opens the Info window (an alert to screen readers, which read it
+# whole as it appears), Escape closes it; a screen reader presses the "?", and Enter closes
+# the window again.
+@pytest.mark.parametrize("opening, closing", [("F1", "Escape"), ("the press action", "Return")])
+def test_info_window_opens_and_closes(desktop, app, window, image, opening, closing):
+    if opening == "F1":
+        desktop.xdotool("windowfocus", "--sync", window)
+        desktop.xdotool("key", "F1")
+    else:
+        image.queryAction().doAction(0)
+    assert eventually(lambda: find(app, "alert", "Info")), f"{opening} opens the Info window"
+    desktop.xdotool("windowfocus", "--sync", desktop.window("Info"))
+    desktop.xdotool("key", closing)
+    assert eventually(lambda: find(app, "alert", "Info") is None), \
+        f"{closing} closes the Info window"
+
+
+def test_info_window_outlives_the_main_window(desktop, atspi, app, program, window, image):
+    # The Info window opens from the "?" picture.
     desktop.xdotool("windowfocus", "--sync", window)
-    extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    extents = image.queryComponent().getExtents(atspi.DESKTOP_COORDS)
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
-    check(eventually(lambda: find(app, "alert", "Info")), "a click on '?' opens the Info window")
-    info = int(desktop.xdotool("search", "--sync", "--onlyvisible", "--name", "^Info$").split()[0])
+    assert eventually(lambda: find(app, "alert", "Info")), "a click on '?' opens the Info window"
+    info = int(desktop.window("Info"))
 
     # Without a window manager nothing but the program itself restacks its windows.
     def above(upper, lower):
@@ -142,22 +180,21 @@ def run(desktop, program_path):
     desktop.xdotool("windowraise", window)
     wait_for("the main window above the Info window", lambda: above(int(window), info))
     desktop.xdotool("click", "1")
-    check(eventually(lambda: above(info, int(window))),
-          "a second click on '?' brings the Info window to the front")
-    check(desktop.xdotool("search", "--onlyvisible", "--name", "^Info$").split() == [str(info)],
-          "and opens no second one")
+    assert eventually(lambda: above(info, int(window))), \
+        "a second click on '?' brings the Info window to the front"
+    shown = desktop.windows("Info")
+    assert shown == [str(info)], f"and opens no second one: {shown}"
 
     desktop.close_window(int(window))
     wait_for("the main window to close", lambda: find(app, "frame", "ASCII tablica") is None)
-    time.sleep(0.3)
-    check(program.poll() is None, "the program runs on while the Info window is open")
+    # The program has handled the close; a question that its event loop answers afterwards
+    # shows that the loop goes on.
+    box = wait_for("the Info window", lambda: find(app, "alert", "Info"))
+    assert box.queryComponent().getExtents(atspi.DESKTOP_COORDS).width > 0 \
+        and program.poll() is None, "the program runs on while the Info window is open"
     desktop.close_window(info)
     try:
         code = program.wait(TIMEOUT)
     except subprocess.TimeoutExpired:
         code = None
-    check(code == 0, "closing the last window ends the program")
-
-
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(os.path.abspath(sys.argv[1]))))
+    assert code == 0, f"closing the last window ends the program: exit code {code}"

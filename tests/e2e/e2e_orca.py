@@ -1,22 +1,36 @@
-#!/usr/bin/python3
 """What a screen reader says of the built program: Orca runs on a private desktop
 (xsession.Desktop), with its own home, settings and a debug log, and the test reads from the log
 what Orca would speak (no speech synthesizer is needed). Keys are real X key events
 (xdotool); the accessibility tree is read over AT-SPI as well.
 
-Usage: e2e_orca.py PATH-TO-ascii-tablica"""
+The tests run in order on one program, each from where the one before left it:
+
+    PYTHONPATH=tests/support python3 -m pytest -q tests/e2e/e2e_orca.py \
+        --program build-dev/app/ascii-tablica
+
+When a test fails, Orca's whole log is kept as e2e_orca.log in the current folder."""
 
 import os
 import re
+import shutil
 import subprocess
-import sys
 
-import xsession
-from xsession import TIMEOUT, Desktop, check, descendants, find, main, wait_for
+import pytest
+
+from xsession import TIMEOUT, descendants, find, wait_for
 
 LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_launcher.py")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?[\[{]", re.S)
+FOCUS = re.compile(r"EVENT MANAGER: locusOfFocus: \[(.*?)\] activeScript")
 CONTINUATION = "\n" + " " * 18
+CAPTIONS = ("Znak", "Broj", "Binarni zapis", "Kraći zapis")
+VALUES = ("Č", "200", "11001000", "C8")
+RESULTS = "Broj 200, binarni zapis 11001000, kraći zapis C8."
+TITLE = "ASCII tablica"
+DESCRIPTION = ("Pogram za pretvaranje (konverziju) alfanumeričkog znaka u ASCII broj, "
+               "binarni i kraći zapis. Pretvorba radi u svim smjerovima.\n"
+               "Ograničenje: ASCII brojevi u rasponu 32 - 255.")
+CREDIT = "Znakovi © 2026"
 
 
 class Orca:
@@ -64,135 +78,171 @@ class Orca:
                 log.count("EVENT MANAGER: Dequeued ") + pruned and
                 len(re.findall(r"^vvvvv ", log, re.M)) == len(re.findall(r"^\^{5} ", log, re.M)))
 
+    def focus(self, since=0):
+        """What Orca had as its focus when it last handled an event after the mark, as
+        "role | name"."""
+        found = FOCUS.findall(self.text()[since:])
+        return found[-1] if found else None
+
+    def follow(self, focus, since):
+        """Waits until Orca has taken focus ("role | name", or a pattern) as its own after
+        the mark and has nothing left to do. Orca's queue can be empty while events of the
+        step are still on their way to it; its focus shows that it has handled them."""
+        self.wait(f"Orca's focus to be {focus}",
+                  lambda: re.fullmatch(focus, self.focus(since) or "") and self.settled(), since)
+
     def wait(self, what, probe, since=0):
+        """Waits for probe(); in time or not, what Orca said meanwhile is in the failure."""
         try:
             return wait_for(what, probe)
         except TimeoutError:
-            self.fail(what, since)
-            raise
+            pytest.fail(self.report(f"timed out waiting for {what}", since), pytrace=False)
 
     def hear(self, what, probe, since, timeout=TIMEOUT):
         """Waits until what Orca has spoken since the mark satisfies probe, then until Orca
-        has nothing left to do; gives back what it spoke. What is not heard in time is a
-        failed check, and the test goes on."""
+        has nothing left to do; gives back what it spoke."""
         try:
             wait_for(what, lambda: probe(self.spoken(since)), timeout)
         except TimeoutError:
-            self.fail(what, since)
-            check(False, f"heard {what}")
+            pytest.fail(self.report(f"not heard: {what}", since), pytrace=False)
         self.wait("Orca's event queue to empty", self.settled, since)
         return self.spoken(since)
 
-    def fail(self, what, since):
-        print(f"FAIL {what}; Orca spoke since the step began:", flush=True)
-        for utterance in self.spoken(since):
-            print(f"    {utterance!r}")
-        print("  the end of Orca's log:")
-        for line in self.text().splitlines()[-40:]:
-            print(f"    {line}")
-        print(flush=True)
+    def report(self, what, since):
+        lines = [f"{what}; Orca spoke since the step began:"]
+        lines += [f"    {utterance!r}" for utterance in self.spoken(since)]
+        lines.append("  the end of Orca's log:")
+        lines += [f"    {line}" for line in self.text().splitlines()[-40:]]
+        return "\n".join(lines)
 
 
-def test(program):
-    with Desktop() as desktop:
-        run(desktop, program)
-
-
-def run(desktop, program):
-    import pyatspi  # after the desktop has pointed the environment at its buses
-
+@pytest.fixture(scope="module")
+def orca(desktop, atspi):
     orca = Orca(desktop)
-    desktop.start_program(program)
-    app = desktop.application()
-    captions = ("Znak", "Broj", "Binarni zapis", "Kraći zapis")
-    fields = [wait_for(caption, lambda caption=caption: find(app, "text", caption))
-              for caption in captions]
-    window = desktop.xdotool("search", "--sync", "--name", "^ASCII tablica$").split()[0]
+    yield orca
+    orca.process.terminate()
 
+
+@pytest.fixture(autouse=True)
+def keep_log_of_failure(request, orca):
+    """Copies Orca's whole log to the current folder when a test fails."""
+    failed = request.session.testsfailed
+    yield
+    if request.session.testsfailed > failed:
+        shutil.copy(orca.log, "e2e_orca.log")
+
+
+@pytest.fixture(scope="module")
+def app(desktop, orca, program_path):
+    desktop.start_program(program_path)
+    return desktop.application()
+
+
+@pytest.fixture(scope="module")
+def fields(app):
+    return [wait_for(caption, lambda caption=caption: find(app, "text", caption))
+            for caption in CAPTIONS]
+
+
+@pytest.fixture(scope="module")
+def window(desktop, app):
+    return desktop.window("ASCII tablica")
+
+
+def test_focused_field_presented(desktop, orca, fields, window):
     since = orca.mark()
     desktop.xdotool("windowfocus", "--sync", window)
     orca.hear("Orca to present the focused field", lambda s: "Znak text." in s, since)
+    orca.follow(r"text \| Znak", since)
 
-    # Enter in the character field: the other three fields' new values are announced.
+
+# Enter in the character field: the other three fields' new values are announced; Enter
+# again announces the same sentence again.
+@pytest.mark.parametrize("what, typed", [("Enter", "Č"), ("a second Enter", "")])
+def test_results_announced(desktop, orca, what, typed):
     since = orca.mark()
-    desktop.xdotool("type", "--delay", "40", "Č")
+    if typed:
+        desktop.xdotool("type", "--delay", "40", typed)
     desktop.xdotool("key", "Return")
-    results_sentence = "Broj 200, binarni zapis 11001000, kraći zapis C8."
-    spoken = orca.hear("the announcement of the results",
-                       lambda s: any(u.startswith("notification") for u in s), since, 10)
-    check(f"notification {results_sentence}" in spoken,
-          f"Enter is followed by 'notification {results_sentence}'; heard {spoken}")
+    spoken = orca.hear(f"the announcement after {what}",
+                       lambda s: any(u.startswith("notification") for u in s), since)
+    assert f"notification {RESULTS}" in spoken, \
+        f"{what} is followed by 'notification {RESULTS}'; heard {spoken}"
 
-    # Enter again: the same sentence is announced again.
-    since = orca.mark()
-    desktop.xdotool("key", "Return")
-    spoken = orca.hear("the announcement of the second Enter",
-                       lambda s: any(u.startswith("notification") for u in s), since, 10)
-    check(f"notification {results_sentence}" in spoken,
-          f"a second Enter is followed by 'notification {results_sentence}' again; heard {spoken}")
 
+def test_results_are_a_notification(atspi, app, fields):
     wait_for("the cascade of 'Č'", lambda: fields[3].queryText().getText(0, -1) == "C8")
     notification = find(app, "notification")
-    check(notification is not None and notification.name == results_sentence
-          and notification.getState().contains(pyatspi.STATE_SHOWING),
-          "the results are a showing notification on AT-SPI")
-    values = ("Č", "200", "11001000", "C8")
-    for field, value in zip(fields, values):
-        text = field.queryText()
-        runs = [tuple(text.getAttributeRun(offset, False)[1:]) for offset in range(len(value) + 1)]
-        check(runs == [(0, len(value))] * (len(value) + 1),
-              f"{field.name}: one attribute run covers '{value}'; got {runs}")
+    assert notification is not None and notification.name == RESULTS \
+        and notification.getState().contains(atspi.STATE_SHOWING), \
+        "the results are a showing notification on AT-SPI"
 
-    # Tab through the fields: each one's value is spoken whole.
-    for caption, value in zip(captions[1:] + captions[:1], values[1:] + values[:1]):
-        since = orca.mark()
-        desktop.xdotool("key", "Tab")
-        spoken = orca.hear(f"Orca to present {caption}",
-                           lambda s, caption=caption: f"{caption} text." in s, since)
+
+@pytest.mark.parametrize("caption, value", zip(CAPTIONS, VALUES))
+def test_one_attribute_run(fields, caption, value):
+    text = fields[CAPTIONS.index(caption)].queryText()
+    runs = [tuple(text.getAttributeRun(offset, False)[1:]) for offset in range(len(value) + 1)]
+    assert runs == [(0, len(value))] * (len(value) + 1), \
+        f"{caption}: one attribute run covers '{value}'; got {runs}"
+
+
+# Tab through the fields, from the character field round to it again: each one's value is
+# spoken whole.
+@pytest.mark.parametrize("caption, value", zip(CAPTIONS[1:] + CAPTIONS[:1],
+                                                VALUES[1:] + VALUES[:1]))
+def test_tab_speaks_the_value(desktop, orca, caption, value):
+    def line(spoken):
+        """What is spoken after the field's name, up to its selection."""
+        if f"{caption} text." not in spoken:
+            return None
         after = spoken[spoken.index(f"{caption} text.") + 1:]
-        line = " ".join(after[:next((i + 1 for i, u in enumerate(after)
-                                     if u.endswith("selected.")), len(after))])
-        check(line == f"{value} selected.",
-              f"{caption}: '{value} selected.' spoken after '{caption} text.'; heard {spoken}")
+        end = next((i + 1 for i, u in enumerate(after) if u.endswith("selected.")), None)
+        return end and " ".join(after[:end])
 
-    # The Info window, opened by a click on the "?": AT-SPI shows its texts once each.
+    since = orca.mark()
+    desktop.xdotool("key", "Tab")
+    spoken = orca.hear(f"Orca to present {caption} and its selection", line, since)
+    orca.follow(rf"text \| {caption}", since)
+    assert line(spoken) == f"{value} selected.", \
+        f"{caption}: '{value} selected.' spoken after '{caption} text.'; heard {spoken}"
+
+
+def hear_info(orca, what, since):
+    """What Orca says of the Info window: its title and description, once each."""
+    spoken = orca.hear(what, lambda s: TITLE in " ".join(s) and DESCRIPTION in " ".join(s),
+                       since)
+    said = " ".join(spoken)
+    assert said.count(TITLE) == 1 and said.count(DESCRIPTION) == 1, \
+        f"{what}: the title and the description once each; heard {spoken}"
+
+
+def test_info_window_opened_by_a_click(desktop, atspi, orca, app):
     image = wait_for("the '?' picture", lambda: find(app, "push button", "Info"))
-    extents = image.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    extents = image.queryComponent().getExtents(atspi.DESKTOP_COORDS)
     since = orca.mark()
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
     info = wait_for("the Info window", lambda: find(app, "alert", "Info"))
     children = [(c.getRoleName(), c.name) for c in descendants(info)]
-    title = "ASCII tablica"
-    description = ("Pogram za pretvaranje (konverziju) alfanumeričkog znaka u ASCII broj, "
-                   "binarni i kraći zapis. Pretvorba radi u svim smjerovima.\n"
-                   "Ograničenje: ASCII brojevi u rasponu 32 - 255.")
-    check(children == [("image", ""), ("label", title), ("label", description),
-                       ("label", "Znakovi © 2026")],
-          f"the Info window shows AT-SPI its picture, title, description and credit; got "
-          f"{children}")
-
-    def reads_whole(spoken):
-        said = " ".join(spoken)
-        return said.count(title) == 1 and said.count(description) == 1
-
-    def hear_info(what, since):
-        """What Orca says of the Info window: its title and description, once each."""
-        spoken = orca.hear(what, lambda s: title in " ".join(s) and description in " ".join(s),
-                           since, 10)
-        check(reads_whole(spoken), f"{what}: the title and the description once each; "
-              f"heard {spoken}")
-
+    assert children == [("image", ""), ("label", TITLE), ("label", DESCRIPTION),
+                        ("label", CREDIT)], \
+        f"the Info window shows AT-SPI its picture, title, description and credit; got {children}"
     # A window manager gives a new window the focus; Orca speaks the window as it is
     # activated.
     desktop.xdotool("windowfocus", "--sync", desktop.window("Info"))
-    hear_info("the Info window opened by a click", since)
-    # Where Am I (keypad Enter) and Say All (keypad plus) read it again.
-    for key, command in (("KP_Enter", "Where Am I"), ("KP_Add", "Say All")):
-        since = orca.mark()
-        desktop.xdotool("key", key)
-        hear_info(f"{command} in the Info window", since)
+    hear_info(orca, "the Info window opened by a click", since)
+    orca.follow(r"alert \| Info", since)
 
+
+# Where Am I (keypad Enter) and Say All (keypad plus) read it again.
+@pytest.mark.parametrize("command, key", [("Where Am I", "KP_Enter"), ("Say All", "KP_Add")])
+def test_info_window_read_again(desktop, orca, command, key):
+    since = orca.mark()
+    desktop.xdotool("key", key)
+    hear_info(orca, f"{command} in the Info window", since)
+
+
+def test_flat_review_reads_the_info_window(desktop, orca):
     # Read line by line with Orca's flat review from its top.
     lines = []
     keys = ["Insert+KP_Home"] + ["KP_Page_Up"] * 6
@@ -207,25 +257,33 @@ def run(desktop, program):
         if not spoken and key != keys[0]:
             break  # the last line was read
         lines.extend(spoken)
-    check(lines == [title, description, "Znakovi © 2026"],
-          f"flat review reads the title once, the description and the credit; heard {lines}")
+    assert lines == [TITLE, DESCRIPTION, CREDIT], \
+        f"flat review reads the title once, the description and the credit; heard {lines}"
 
+
+def test_info_window_opened_by_f1(desktop, atspi, orca, app, fields, window):
     # Closed with Escape, opened again with F1 from the main window.
+    since = orca.mark()
     desktop.xdotool("key", "Escape")
     wait_for("the Info window to close", lambda: find(app, "alert", "Info") is None)
     desktop.xdotool("windowfocus", "--sync", window)
-    wait_for("the focus in Znak", lambda: fields[0].getState().contains(pyatspi.STATE_FOCUSED))
-    orca.wait("Orca's event queue to empty", orca.settled)
+    wait_for("the focus in Znak", lambda: fields[0].getState().contains(atspi.STATE_FOCUSED))
+    orca.follow(r"text \| Znak", since)
     since = orca.mark()
     desktop.xdotool("key", "F1")
     desktop.xdotool("windowfocus", "--sync", desktop.window("Info"))
-    hear_info("the Info window opened by F1", since)
-
+    hear_info(orca, "the Info window opened by F1", since)
+    orca.follow(r"alert \| Info", since)
+    since = orca.mark()
     desktop.xdotool("key", "Escape")
     wait_for("the Info window to close", lambda: find(app, "alert", "Info") is None)
+    desktop.xdotool("windowfocus", "--sync", window)
+    orca.follow(r"text \| Znak", since)
 
-    # The character table: each cell is spoken by its name as the current cell moves, after a
-    # click and after the arrow keys.
+
+@pytest.fixture(scope="module")
+def table(desktop, orca, app, window):
+    """The character table, opened with F2 and presented by Orca."""
     desktop.xdotool("windowfocus", "--sync", window)
     desktop.xdotool("key", "F2")
     table_window = desktop.window("Tablica znakova")
@@ -233,30 +291,53 @@ def run(desktop, program):
     desktop.xdotool("windowfocus", "--sync", table_window)
     orca.hear("Orca to present the table's window",
               lambda s: any("Tablica znakova" in u for u in s), since)
+    orca.follow(r"table( cell)? \| .*", since)
     frame = wait_for("the table's frame", lambda: find(app, "frame", "Tablica znakova"))
-    table = wait_for("the grid", lambda: find(frame, "table")).queryTable()
-    cell = table.getAccessibleAt(12, 8)
-    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    # Orca reads the whole row on entering it (its default for tables in applications) and
-    # the column header with the cell within a row; the cell's details follow last.
-    steps = [("a click on 'č'", ("mousemove", str(extents.x + extents.width // 2),
-                                 str(extents.y + extents.height // 2), "click", "1"),
-              (12, 8), "č, 232."),
-             ("Right", ("key", "Right"), (12, 9), "_9 column header é, 233."),
-             ("Down", ("key", "Down"), (13, 9), "ů, 249."),
-             ("Left", ("key", "Left"), (13, 8), "_8 column header ř, 248.")]
-    for what, command, (row, column), line in steps:
-        details = table.getAccessibleAt(row, column).description
-        since = orca.mark()
-        desktop.xdotool(*command)
-        spoken = orca.hear(f"Orca to speak the cell's details after {what}",
-                           lambda s, details=details: f"{details}." in s, since)
-        print(f"     after {what}: {spoken}", flush=True)
-        check(line in spoken and spoken[-1] == f"{details}.",
-              f"after {what} Orca speaks '{line}', then '{details}.'; heard {spoken}")
-    if xsession.results.count(False):
-        orca.fail("some checks", 0)
+    return wait_for("the grid", lambda: find(frame, "table")).queryTable()
 
 
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(os.path.abspath(sys.argv[1]))))
+# Each cell is spoken by its name as the current cell moves with the keys: a typed character,
+# then the arrows. Orca reads the whole row on entering it (its default for tables in
+# applications) and the column header with the cell within a row; the cell's details follow
+# last.
+@pytest.mark.parametrize("what, keys, cell, line", [
+    ("a typed 'č'", ("type", "č"), (12, 8), "č, 232."),
+    ("Right", ("key", "Right"), (12, 9), "_9 column header é, 233."),
+    ("Down", ("key", "Down"), (13, 9), "ů, 249."),
+    ("Left", ("key", "Left"), (13, 8), "_8 column header ř, 248."),
+])
+def test_cell_spoken(desktop, orca, table, what, keys, cell, line):
+    target = table.getAccessibleAt(*cell)
+    details = target.description
+    since = orca.mark()
+    desktop.xdotool(*keys)
+    spoken = orca.hear(f"Orca to speak the cell's details after {what}",
+                       lambda s: f"{details}." in s, since)
+    orca.follow(rf"table cell \| {re.escape(target.name)}", since)
+    assert line in spoken and spoken[-1] == f"{details}.", \
+        f"after {what} Orca speaks '{line}', then '{details}.'; heard {spoken}"
+
+
+def test_click_on_a_cell(desktop, atspi, orca, table):
+    """A click on the cell of 'č' makes it Orca's focus. Orca handles a button press that it
+    is told of on its own: when the program has already focused the cell by then, Orca takes
+    it as its focus without a word (its mouse-button handler), and the cell's focus event
+    that follows says nothing new; otherwise that event has the cell spoken as the keys do.
+    Which comes first depends on the machine's speed, so the log decides what is heard."""
+    target = table.getAccessibleAt(12, 8)
+    details = target.description
+    extents = target.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+    since = orca.mark()
+    desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
+                    str(extents.y + extents.height // 2), "click", "1")
+    cell = "table cell | č, 232"
+    orca.follow(re.escape(cell), since)
+    before, press, after = orca.text()[since:].partition("Dequeued mouse:button:1p")
+    taken_by_press = press and cell not in FOCUS.findall(before) and \
+        FOCUS.findall(after)[:1] == [cell]
+    spoken = orca.spoken(since)
+    if taken_by_press:
+        assert spoken == [], f"Orca took the clicked cell as its focus silently; heard {spoken}"
+    else:
+        assert "č, 232." in spoken and spoken[-1] == f"{details}.", \
+            f"after a click on 'č' Orca speaks 'č, 232.', then '{details}.'; heard {spoken}"

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs a QtTest suite on a real X server (Xvfb) through Qt's xcb platform rather than
 offscreen: there Qt's key bindings follow the X11 scheme and the X primary selection exists,
-as on a Linux desktop. The suite runs on a private desktop without the accessibility bus.
+as on a Linux desktop. The suite runs on a private desktop without the accessibility bus; it
+reports for itself, so this stays a plain launcher rather than a pytest script.
 
 Usage: qtest_on_x.py PATH-TO-TEST [ARGUMENTS OF THE TEST...]"""
 

@@ -1,17 +1,12 @@
-"""The X session that every end-to-end test script runs on, and the way each one reports.
+"""The X session that every end-to-end test script runs on.
 
-Every script imports this module plainly (`import xsession`); CTest puts this folder on
-PYTHONPATH. By hand:
-
-    PYTHONPATH=tests/support /usr/bin/python3 tests/e2e/e2e_desktop.py \
-        build-dev/app/ascii-tablica
+Every script imports this module plainly (`import xsession`) and runs under pytest, whose
+fixtures (e2e_fixtures.py beside this file) start the session; CTest puts this folder on
+PYTHONPATH and runs each script as `python3 -m pytest -q SCRIPT --program PATH`.
 
 What it holds:
 - `wait_for(what, probe)` waits until probe() gives something true and gives it back, or
   raises TimeoutError; `eventually(probe)` says whether that happened in time;
-- `check(condition, what)` prints one "ok"/"FAIL" line; `main(body)` runs a test's body,
-  turns an exception or an overrun of the whole run into a failure line, prints the totals
-  and gives the exit code;
 - `start_x_server(env)` starts Xvfb on a free display (with -noreset), and
   `load_croatian_keymap(env)` puts the Croatian letters on spare keycodes;
 - `Display`: an X display's environment and what the tests do on it (xdotool, the
@@ -20,21 +15,18 @@ What it holds:
   (AT-SPI), and every process started on it ended with it; `Desktop.application(name)`
   and `descendants(node)` read the accessibility tree.
 
-The Wine session (tests/windows/wine_session.py) builds its display with the same calls.
+The Wine session (winesession.py beside this file) builds its display with the same calls.
 Nothing here reads the command line."""
 
 import ctypes
 import os
 import random
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 
 TIMEOUT = 30.0
-# A whole run, kept below CTest's timeouts so that a hang still ends in a failure line.
-RUN_TIMEOUT = 150
 
 # Spare keycodes carry the Croatian letters, so that xdotool types them as real keys rather
 # than remapping a key for each character, which races the program's keymap update. Wine
@@ -42,23 +34,6 @@ RUN_TIMEOUT = 150
 CROATIAN_KEYS = ["keycode 93 = ccaron Ccaron", "keycode 97 = cacute Cacute",
                  "keycode 103 = dstroke Dstroke", "keycode 120 = scaron Scaron",
                  "keycode 132 = zcaron Zcaron"]
-
-results = []
-
-
-def check(condition, what):
-    """Records one check and prints its line."""
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    results.append(bool(condition))
-    return bool(condition)
-
-
-def summary():
-    """Prints the totals; the exit code: 1 when a check failed or none was made."""
-    failed = results.count(False)
-    print(f"{results.count(True)} passed, {failed} failed", flush=True)
-    return 1 if failed or not results else 0
-
 
 def wait_for(what, probe, timeout=TIMEOUT):
     """What probe() gives once it is true, tried every 50 ms; TimeoutError after timeout
@@ -84,38 +59,6 @@ def eventually(probe, timeout=TIMEOUT):
         return True
     except TimeoutError:
         return False
-
-
-class Overrun(BaseException):
-    """The whole run took too long; not an Exception, so that no probe swallows it."""
-
-
-def describe(error):
-    """An exception as a failure line, with what a failed or hung command printed."""
-    said = getattr(error, "stderr", None) or ""
-    if isinstance(said, bytes):  # as TimeoutExpired keeps it, even for text
-        said = said.decode(errors="replace")
-    said = " ".join(said.split())
-    return f"{type(error).__name__}: {error}" + (f" ({said})" if said else "")
-
-
-def main(body, run_timeout=RUN_TIMEOUT):
-    """Runs body(); an exception, or the run lasting over run_timeout seconds, ends it in a
-    failure line. Prints the totals and gives the exit code. Cleaning up is body's own
-    (`with Desktop() as desktop:`), so that it happens before the totals."""
-    def overrun(signum, frame):
-        raise Overrun(f"the run took over {run_timeout} s")
-
-    previous = signal.signal(signal.SIGALRM, overrun)
-    signal.alarm(run_timeout)
-    try:
-        body()
-    except (Exception, Overrun) as error:  # a step that cannot go on ends in a failure line
-        check(False, describe(error))
-    finally:
-        signal.alarm(0)
-        signal.signal(signal.SIGALRM, previous)
-    return summary()
 
 
 def start_x_server(env, detached=False):

@@ -1,4 +1,5 @@
-// Prints the clipboard's text as a program that reads it from Windows gets it: the bytes of
+// Prints the clipboard's sequence number, which changes with every change of the clipboard
+// ("SEQUENCE 12"), and its text as a program that reads it from Windows gets it: the bytes of
 // CF_TEXT and the UTF-16 code units of CF_UNICODETEXT in hexadecimal, without the ending 0,
 // one line each ("CF_TEXT E8", "CF_UNICODETEXT 010D"); "none" for a format that is missing.
 // With --place TEXT it first puts TEXT on the clipboard as CF_UNICODETEXT alone, as a
@@ -61,6 +62,7 @@ int wmain(int argc, wchar_t** argv)
     } else if (argc != 1) {
         return 2;
     }
+    std::printf("SEQUENCE %lu\n", GetClipboardSequenceNumber());
     if (!OpenClipboard(nullptr))
         return 1;
     PrintFormat("CF_TEXT", CF_TEXT, 1);

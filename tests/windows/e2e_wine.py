@@ -1,32 +1,35 @@
-#!/usr/bin/python3
 """The Windows executable under Wine on Wine's own windows platform, in the shared Wine
 session: typed with real X key events (xdotool), its fields read back through the
 clipboard (Ctrl+A, Ctrl+C in the character field; Ctrl+Insert in the number fields, which
-keep Ctrl+C out), its message boxes read with Ctrl+C (which copies a box's title, text and
-buttons on Windows) and closed with Enter, its windows' places checked against Windows' own
-account of their frames, its Info window opened and closed, and its character table opened
-with F2 and clicked. Last, under a Croatian and an English Windows, "č" copied from the
-character field and from the table as a program that reads the clipboard from Windows gets
-it (clipboardtext.exe): CF_TEXT as Windows itself makes it of a Unicode copy.
+keep Ctrl+C out; clipboardtext.exe reads the Windows clipboard), its message boxes read
+with Ctrl+C (which copies a box's title, text and buttons on Windows) and closed with Enter,
+its windows' places checked against Windows' own account of their frames, its Info window
+opened and closed, and its character table opened with F2 and clicked. Last, under a
+Croatian and an English Windows, "č" copied from the character field and from the table as
+a program that reads the clipboard from Windows gets it: CF_TEXT as Windows itself makes it
+of a Unicode copy.
 
-Usage: e2e_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-windowrect.exe SCREENSHOT-DIR
-                   PATH-TO-clipboardtext.exe"""
+The tests run in order on one program, each from where the one before left it:
+
+    python3 -m pytest -q tests/windows/e2e_wine.py --wine-state STATE-DIR \
+        --program PATH-TO-ascii-tablica.exe --helper PATH-TO-windowrect.exe \
+        --helper PATH-TO-clipboardtext.exe --output-dir SCREENSHOT-DIR"""
 
 import os
 import subprocess
-import sys
 
-import wine_session
-from xsession import TIMEOUT, check, eventually, main, wait_for
+import pytest
+
+import winesession
+from xsession import TIMEOUT, eventually, wait_for
+
+# Each test may take a while: Wine starts a helper program for every look at the clipboard.
+pytestmark = pytest.mark.timeout(120)
 
 # Where the controls lie in the main window's client area, in pixels.
 FIELDS = {1: (51, 106), 2: (114, 106), 3: (213, 106), 4: (323, 106)}
 IMAGE1 = (388, 14)
 INFO_CONTENT = (150, 100)
-SENTINEL = "-- nothing copied --"
-# How long a copy may take to reach the clipboard before a field counts as empty (an empty
-# field copies nothing, so there is nothing to wait for).
-EMPTY_AFTER = 2.0
 SEPARATOR = "---------------------------"
 # "č" in each locale's ANSI code page, as Windows converts it: code page 1252 lacks it, and
 # Windows' converter writes the nearest letter, "c".
@@ -37,8 +40,10 @@ class Program:
     """The executable started under Wine on the session's display, and what the test does
     with its windows."""
 
-    def __init__(self, display, exe, windowrect, shots, env=None):
-        self.display, self.windowrect, self.shots = display, windowrect, shots
+    def __init__(self, display, exe, helpers, shots, env=None):
+        self.display, self.helpers, self.shots = display, helpers, shots
+        self.windowrect = helpers["windowrect"]
+        self.sequence = None  # the clipboard's number, as last seen
         self.env = env or display.env
         others = display.windows("ASCII tablica")
         self.process = subprocess.Popen(["wine", exe], env=self.env, stdout=subprocess.DEVNULL,
@@ -64,26 +69,40 @@ class Program:
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
     def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
-                                capture_output=True, timeout=10)
-        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+        """The Windows clipboard's number and its text (CF_UNICODETEXT)."""
+        formats = clipboard_formats(self.env, self.helpers["clipboardtext"])
+        units = formats["CF_UNICODETEXT"].split()
+        text = b"".join(int(unit, 16).to_bytes(2, "little") for unit in units
+                        if unit != "none").decode("utf-16-le")
+        return int(formats["SEQUENCE"]), text
 
-    def set_clipboard(self, text):
-        # xclip stays behind to serve the text: it must not hold the test's output open.
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], env=self.env,
-                       input=text.encode(), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=True, timeout=10)
+    def visible_windows(self):
+        return set(self.xdotool("search", "--onlyvisible", "--name", ".*").split())
 
-    def copied(self, *keys):
-        """What the keys copy to the clipboard; "" when they copy nothing."""
-        self.set_clipboard(SENTINEL)
-        wait_for("the clipboard to be set", lambda: self.clipboard() == SENTINEL)
+    def copied(self, *keys, always=False):
+        """What the keys copy to the clipboard; "" when they copy nothing. Keys that copy
+        always are waited for until the clipboard changes. Otherwise Shift+F10 follows them
+        in the field, and once its menu is shown the program has handled them (it handles
+        keys in turn): an unchanged clipboard then means that nothing was copied. The
+        field's menu is a popup, which Wine shows and hides at once (a framed window such as
+        the Info window takes Wine two seconds to hide where no window manager answers).
+        Nothing but these keys changes the clipboard, so its last number seen is the number
+        before them."""
+        if self.sequence is None:
+            self.sequence = self.clipboard()[0]
+        before = self.sequence
         self.xdotool("key", "--delay", "30", *keys)
-        try:
-            return wait_for("a copy", lambda: (lambda t: t if t not in (None, SENTINEL)
-                                               else None)(self.clipboard()), EMPTY_AFTER)
-        except TimeoutError:
-            return ""
+        if always:
+            self.sequence, text = wait_for("a copy", lambda: (
+                lambda now: now if now[0] != before and now[1] else None)(self.clipboard()))
+            return text
+        shown = self.visible_windows()
+        self.xdotool("key", "shift+F10")
+        menu = wait_for("the field's menu", lambda: self.visible_windows() - shown)
+        self.xdotool("key", "Escape")
+        wait_for("the field's menu to close", lambda: not self.visible_windows() & menu)
+        self.sequence, text = self.clipboard()
+        return text if self.sequence != before else ""
 
     def rects(self, title):
         """The work area, the window's frame and its client area, as Windows reports them."""
@@ -143,7 +162,8 @@ class Program:
                 None))
             self.xdotool("windowfocus", "--sync", box)
             # "---\nTitle\n---\nText\n---\nButtons\n---\n", as Windows copies a box.
-            parts = self.copied("ctrl+c").replace("\r", "").split(SEPARATOR + "\n")
+            parts = self.copied("ctrl+c", always=True).replace("\r", "").split(
+                SEPARATOR + "\n")
             if len(parts) == 5:
                 seen.append((parts[1].strip(), "\n".join(
                     line.rstrip() for line in parts[2].rstrip("\n").split("\n")),
@@ -152,7 +172,7 @@ class Program:
                 seen.append(tuple(parts))
             self.xdotool("key", "Return")
             wait_for("the box to close",
-                     lambda: box not in self.display.windows(seen[-1][0]), 10)
+                     lambda: box not in self.display.windows(seen[-1][0]))
         return seen
 
     def screenshot(self, name, window=None):
@@ -170,9 +190,9 @@ class Program:
         centre, widths, heights = wait_for("the table's grid to be drawn",
                                            lambda: self.grid_cell_centre(window, row, column))
         # Every column and row whole: none is cut off by the window's edge.
-        check(max(widths) - min(widths) <= 1 and max(heights) - min(heights) <= 1,
-              f"the table's 16 columns and 14 rows are drawn whole: widths {sorted(widths)}, "
-              f"heights {sorted(heights)}")
+        assert max(widths) - min(widths) <= 1 and max(heights) - min(heights) <= 1, \
+            f"the table's 16 columns and 14 rows are drawn whole: widths {sorted(widths)}, " \
+            f"heights {sorted(heights)}"
         return centre
 
     def grid_cell_centre(self, window, row, column):
@@ -188,25 +208,34 @@ class Program:
         cells_ground = colour(width // 2, height // 2)
 
         def longest_run(points):
-            best, run, last = 0, 0, None
-            for point in points:
+            """The longest run of one colour but the grounds: its length and where it ends."""
+            best, end, run, last = 0, 0, 0, None
+            for index, point in enumerate(points):
                 value = colour(*point)
                 run = run + 1 if value == last else 1
                 last = value
-                if value not in (window_ground, cells_ground):
-                    best = max(best, run)
-            return best
+                if value not in (window_ground, cells_ground) and run > best:
+                    best, end = run, index
+            return best, end
 
-        def lines(length, across, count, point):
-            found = [i for i in range(length)
-                     if longest_run(point(i, j) for j in range(across)) > across * 0.6]
+        def lines(length, across, point, within=None):
+            """Where the lines across the window lie (the first of each group of neighbours),
+            those inside within alone, and the span that their runs cover."""
+            found, spans = [], []
+            for i in range(length):
+                best, end = longest_run(point(i, j) for j in range(across))
+                if best > across * 0.6 and (within is None or within[0] <= i <= within[1]):
+                    found.append(i)
+                    spans.append((end - best + 1, end))
             merged = [i for n, i in enumerate(found) if n == 0 or found[n - 1] != i - 1]
-            return merged[-count:]
+            return merged, (min(s[0] for s in spans), max(s[1] for s in spans)) if spans else None
 
         # The right (lower) edges of the 16 columns (14 rows); cells are as wide (high) as
-        # the space between two edges.
-        xs = lines(width, height, 16, lambda i, j: (i, j))
-        ys = lines(height, width, 14, lambda i, j: (j, i))
+        # the space between two edges. The rows' edges lie where the columns' lines run: the
+        # fields above and below the grid have edges as long.
+        xs, grid_rows = lines(width, height, lambda i, j: (i, j))
+        ys, _ = lines(height, width, lambda i, j: (j, i), grid_rows)
+        xs, ys = xs[-16:], ys[-14:]
         if len(xs) < 16 or len(ys) < 14:
             return None
         cell_width, cell_height = xs[1] - xs[0], ys[1] - ys[0]
@@ -215,66 +244,98 @@ class Program:
         return (xs[column] - cell_width // 2, ys[row] - cell_height // 2), widths, heights
 
 
-def run(program):
-    display = program.display
+@pytest.fixture(scope="module")
+def program(wine_display, program_path, helpers, output_dir):
+    program = Program(wine_display, program_path, helpers, output_dir)
+    yield program
+    program.end()
+
+
+def test_main_window_place(program):
     x, y, width, height = program.geometry(program.window)
     print(f"main window's client area at {x},{y}, {width}x{height} on a 1024x768 screen",
           flush=True)
-    check((width, height) == (401, 221), "the main window's client area is 401x221")
+    assert (width, height) == (401, 221), \
+        f"the main window's client area is 401x221: {width}x{height}"
     dx, dy = program.frame_offset("ASCII tablica")
-    check(abs(dx) <= 2 and abs(dy) <= 2,
-          f"the main window is centred with its frame (off by {dx:+}, {dy:+})")
+    assert abs(dx) <= 2 and abs(dy) <= 2, \
+        f"the main window is centred with its frame (off by {dx:+}, {dy:+})"
 
-    # A character typed as a real key.
-    program.type_and_enter(1, "č")
-    check(program.fields() == ["č", "232", "11101000", "E8"], "'č' and Enter in Text1")
-    print("screenshot: " + program.screenshot("ccaron-enter.png"), flush=True)
 
+# A character typed as a real key, and a hexadecimal code.
+@pytest.mark.parametrize("what, field, typed, expected", [
+    ("'č' and Enter in Text1", 1, "č", ["č", "232", "11101000", "E8"]),
+    ("'4a' and Enter in Text4", 4, "4a", ["J", "74", "1001010", "4a"]),
+])
+def test_typed_and_enter(program, what, field, typed, expected):
     program.clear()
-    program.type_and_enter(4, "4a")
-    check(program.fields() == ["J", "74", "1001010", "4a"], "'4a' and Enter in Text4")
+    program.type_and_enter(field, typed)
+    fields = program.fields()
+    assert fields == expected, f"{what}: the fields {fields}"
+    if typed == "č":
+        print("screenshot: " + program.screenshot("ccaron-enter.png"), flush=True)
 
+
+def test_out_of_range(program):
     # A code out of range: two warnings, and the cascade of 1000 ends with Text3 alone.
     program.clear()
     program.type_and_enter(2, "1a0-0 0")
     warning = ("POZOR", "ASCII kod nije u rasponu od 32 do 255 !", "U redu")
-    check(program.boxes(2) == [warning, warning],
-          "two range warnings for 1000, their button in Croatian, closed with Enter")
-    check(program.fields() == ["", "", "1111101000", ""], "the cascade of 1000 ends as it should")
+    shown = program.boxes(2)
+    assert shown == [warning, warning], \
+        f"two range warnings for 1000, their button in Croatian, closed with Enter: {shown}"
+    fields = program.fields()
+    assert fields == ["", "", "1111101000", ""], \
+        f"the cascade of 1000 ends as it should: the fields {fields}"
 
-    # Binary numbers too big and too long to read: the failures' boxes, the fields as typed.
-    for typed, text in (("1" * 255, "Upisali ste preveliki broj !\n  (max. je 2147483647)"),
-                        ("0" * 254 + "1", "Zapis je predugačak !\n(max. 254 znamenke)")):
-        program.clear()
-        program.type_and_enter(3, typed)
-        shown = program.boxes(1)
-        check(shown == [("Pogreška", text, "U redu")],
-              f"{len(typed)} binary digits from {typed[0]}: the failure's box {shown}")
-        check(program.fields() == ["", "", typed, ""], "the failure leaves the fields as they were")
 
+# Binary numbers too big and too long to read: the failures' boxes, the fields as typed.
+@pytest.mark.parametrize("typed, text", [
+    ("1" * 255, "Upisali ste preveliki broj !\n  (max. je 2147483647)"),
+    ("0" * 254 + "1", "Zapis je predugačak !\n(max. 254 znamenke)"),
+], ids=["255 ones", "254 zeros and a one"])
+def test_binary_failure(program, typed, text):
+    program.clear()
+    program.type_and_enter(3, typed)
+    shown = program.boxes(1)
+    assert shown == [("Pogreška", text, "U redu")], \
+        f"{len(typed)} binary digits from {typed[0]}: the failure's box {shown}"
+    fields = program.fields()
+    assert fields == ["", "", typed, ""], \
+        f"the failure leaves the fields as they were: the fields {fields}"
+
+
+def test_info_window_opened_by_a_click(program):
     # The Info window: opened by the "?" picture, centred, closed by a click on its content.
     # A second click opens no second window: after one closes, none is left.
+    display = program.display
     program.click(program.window, IMAGE1)
     info = display.window("Info")
     dx, dy = program.frame_offset("Info")
-    check(abs(dx) <= 2 and abs(dy) <= 2,
-          f"the Info window is centred with its frame (off by {dx:+}, {dy:+})")
+    assert abs(dx) <= 2 and abs(dy) <= 2, \
+        f"the Info window is centred with its frame (off by {dx:+}, {dy:+})"
     program.click(program.window, IMAGE1)
     program.click(info, INFO_CONTENT)
-    check(eventually(lambda: not display.windows("Info"), 10),
-          "a click on its content closes the Info window, and a second click opened no other")
+    assert eventually(lambda: not display.windows("Info")), \
+        "a click on its content closes the Info window, and a second click opened no other"
 
+
+def test_info_window_opened_by_f1(program):
     # F1 opens it from a field, Escape closes it.
+    display = program.display
     program.focus_field(2)
     program.xdotool("key", "F1")
     info = display.window("Info")
     program.xdotool("windowfocus", "--sync", info)
     program.xdotool("key", "Escape")
-    check(eventually(lambda: not display.windows("Info"), 10),
-          "F1 opens the Info window, Escape closes it")
+    assert eventually(lambda: not display.windows("Info")), \
+        "F1 opens the Info window, Escape closes it"
 
+
+def test_character_table(program):
     # The character table: F2 opens it from a field, a click on the cell of "č" fills the
     # four fields, Escape closes it.
+    display = program.display
     program.clear()
     program.focus_field(2)
     program.xdotool("key", "F2")
@@ -285,9 +346,8 @@ def run(program):
     placed = program.rects("Tablica znakova")
     work, frame = placed["work"], placed["frame"]
     border = 4
-    check(work[0] <= frame[0] and work[1] <= frame[1] and frame[2] <= work[2] + border
-          and frame[3] <= work[3] + border,
-          f"the table's frame {frame} lies in the work area {work}")
+    assert work[0] <= frame[0] and work[1] <= frame[1] and frame[2] <= work[2] + border \
+        and frame[3] <= work[3] + border, f"the table's frame {frame} lies in the work area {work}"
     program.xdotool("windowfocus", "--sync", table)
     cell = program.cell_centre(table, 12, 8)
     program.click(table, cell)
@@ -296,79 +356,83 @@ def run(program):
     # aside to read them.
     program.xdotool("windowmove", table, "700", "0")
     fields = program.fields()
-    check(fields == ["č", "232", "11101000", "E8"],
-          f"F2, then a click on the cell of 'č' in the character table; the fields {fields}")
+    assert fields == ["č", "232", "11101000", "E8"], \
+        f"F2, then a click on the cell of 'č' in the character table; the fields {fields}"
     program.xdotool("windowfocus", "--sync", table)
     program.click(table, cell)  # the keys go to the table
     program.xdotool("key", "Escape")
-    check(eventually(lambda: not display.windows("Tablica znakova"), 10),
-          "Escape closes the character table")
+    assert eventually(lambda: not display.windows("Tablica znakova")), \
+        "Escape closes the character table"
 
+
+def test_info_window_outlives_the_main_window(program):
     # Opened again, it outlives the main window, and closing it ends the program.
+    display = program.display
     program.click(program.window, IMAGE1)
     info = display.window("Info")
     display.close_window(program.window)
-    wait_for("the main window to close", lambda: not display.windows("ASCII tablica"), 10)
-    check(not eventually(lambda: program.process.poll() is not None, 1)
-          and display.windows("Info"),
-          "the program runs on while the Info window is open")
+    wait_for("the main window to close", lambda: not display.windows("ASCII tablica"))
+    # The program has handled the close. Moved on the X server, the Info window is where
+    # Windows says it is once the program has handled that too: its event loop goes on.
+    x, y, _, _ = program.geometry(info)
+    before = program.rects("Info")["frame"]
+    program.xdotool("windowmove", info, str(x + 10), str(y + 10))
+    moved = [before[0] + 10, before[1] + 10, before[2] + 10, before[3] + 10]
+    assert eventually(lambda: program.rects("Info")["frame"] == moved) \
+        and program.process.poll() is None and display.windows("Info"), \
+        "the program runs on while the Info window is open"
     program.click(info, INFO_CONTENT)
     try:
         code = program.process.wait(TIMEOUT)
     except subprocess.TimeoutExpired:
         code = None
         program.process.kill()
-    check(code == 0, "closing the last window ends the program")
+    assert code == 0, f"closing the last window ends the program: exit code {code}"
 
 
 def clipboard_formats(env, clipboardtext, *arguments):
-    """The clipboard's CF_TEXT and CF_UNICODETEXT in hexadecimal, as a Windows program reads
-    them: {"CF_TEXT": "E8", "CF_UNICODETEXT": "010D"}."""
+    """The clipboard's number, CF_TEXT and CF_UNICODETEXT (in hexadecimal) as a Windows
+    program reads them: {"SEQUENCE": "12", "CF_TEXT": "E8", "CF_UNICODETEXT": "010D"}."""
     result = subprocess.run(["wine", clipboardtext, *arguments], env=env, capture_output=True,
-                            text=True, timeout=TIMEOUT)
+                            text=True, check=True, timeout=TIMEOUT)
     return {line.split()[0]: " ".join(line.split()[1:])
             for line in result.stdout.splitlines() if line.strip()}
 
 
-def copies_under_locales(state, exe, windowrect, shots, clipboardtext):
-    """"č" copied from the character field (its own Ctrl+C) and from the table (Ctrl+C) under
-    each locale: CF_UNICODETEXT exact, and CF_TEXT what Windows makes of CF_UNICODETEXT when a
-    Unicode program copies "č", the ANSI code page's byte."""
-    display = wine_session.display(state)
-    for lang in wine_session.LOCALES:
-        env = wine_session.environment(state, lang)
-        windows = clipboard_formats(env, clipboardtext, "--place", "č")
-        print(f"{lang}: a Unicode program's copy of 'č' reads {windows}", flush=True)
-        program = Program(display, exe, windowrect, shots, env)
-        try:
-            program.type_and_enter(1, "č")
-            check(program.field(1) == "č", f"{lang}: Ctrl+A, Ctrl+C in the character field")
-            from_field = clipboard_formats(env, clipboardtext)
-            program.xdotool("key", "F2")
-            table = display.window("Tablica znakova")
-            program.xdotool("windowfocus", "--sync", table)
-            check(program.copied("ctrl+c") == "č", f"{lang}: Ctrl+C in the table")
-            print("screenshot: " + program.screenshot(f"table-ccaron-{lang}.png", table),
-                  flush=True)
-            from_table = clipboard_formats(env, clipboardtext)
-        finally:
-            program.end()
-        print(f"{lang}: the field's copy reads {from_field}, the table's {from_table}", flush=True)
-        check(windows == {"CF_TEXT": ANSI_CCARON[lang], "CF_UNICODETEXT": "010D"},
-              f"{lang}: Windows' own CF_TEXT of 'č' is the ANSI code page's")
-        for where, formats in (("character field", from_field), ("table", from_table)):
-            check(formats == windows,
-                  f"{lang}: the {where}'s copy reads as a Unicode program's: {formats}")
+def text_formats(formats):
+    return {name: value for name, value in formats.items() if name.startswith("CF_")}
 
 
-def test(state, exe, windowrect, shots, clipboardtext):
-    program = Program(wine_session.display(state), exe, windowrect, shots)
+# "č" copied from the character field (its own Ctrl+C) and from the table (Ctrl+C) under
+# each locale: CF_UNICODETEXT exact, and CF_TEXT what Windows makes of CF_UNICODETEXT when a
+# Unicode program copies "č", the ANSI code page's byte.
+@pytest.mark.parametrize("lang", winesession.LOCALES)
+def test_copies_under_locale(wine_state, wine_display, program_path, helpers, output_dir,
+                             lang):
+    clipboardtext = helpers["clipboardtext"]
+    display = wine_display
+    env = winesession.environment(wine_state, lang)
+    windows = text_formats(clipboard_formats(env, clipboardtext, "--place", "č"))
+    print(f"{lang}: a Unicode program's copy of 'č' reads {windows}", flush=True)
+    program = Program(display, program_path, helpers, output_dir, env)
     try:
-        run(program)
+        program.type_and_enter(1, "č")
+        copied = program.field(1)
+        assert copied == "č", f"{lang}: Ctrl+A, Ctrl+C in the character field: {copied!r}"
+        from_field = text_formats(clipboard_formats(env, clipboardtext))
+        program.xdotool("key", "F2")
+        table = display.window("Tablica znakova")
+        program.xdotool("windowfocus", "--sync", table)
+        copied = program.copied("ctrl+c", always=True)
+        assert copied == "č", f"{lang}: Ctrl+C in the table: {copied!r}"
+        print("screenshot: " + program.screenshot(f"table-ccaron-{lang}.png", table),
+              flush=True)
+        from_table = text_formats(clipboard_formats(env, clipboardtext))
     finally:
         program.end()
-    copies_under_locales(state, exe, windowrect, shots, clipboardtext)
-
-
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:6])), run_timeout=280))
+    print(f"{lang}: the field's copy reads {from_field}, the table's {from_table}", flush=True)
+    assert windows == {"CF_TEXT": ANSI_CCARON[lang], "CF_UNICODETEXT": "010D"}, \
+        f"{lang}: Windows' own CF_TEXT of 'č' is the ANSI code page's: {windows}"
+    for where, formats in (("character field", from_field), ("table", from_table)):
+        assert formats == windows, \
+            f"{lang}: the {where}'s copy reads as a Unicode program's: {formats}"

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """The NSIS installer under Wine, in the shared Wine session: a silent install (/S) for the
 current user and one for all users (/AllUsers); each time the program, its uninstaller, the
 Start-menu shortcut and the "Apps & features" entry are in place, the installed program
@@ -28,8 +27,13 @@ space that NSIS's Modern UI adds. Three more parts, each run on its own:
   uninstaller it writes are signed and time-stamped (osslsigncode verifies them); without
   one the build says that it is unsigned.
 
-Usage: installer_wine.py STATE-DIR PATH-TO-setup.exe PATH-TO-windowtexts.exe SCREENSHOT-DIR
-           [one-copy | quiet-uninstall | signing PATH-TO-ascii-tablica.exe]"""
+    python3 -m pytest -q tests/windows/installer_wine.py --wine-state STATE-DIR \
+        --program PATH-TO-ascii-tablica.exe --installer PATH-TO-setup.exe \
+        --helper PATH-TO-windowtexts.exe --output-dir DIR
+
+(::test, ::test_one_copy, ::test_quiet_uninstall or ::test_signing after the script's name
+runs one of them.) Their checks let a long scenario go on after one fails
+(e2e_fixtures.check); the test fails at its end if one did."""
 
 import hashlib
 import http.server
@@ -37,12 +41,17 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import threading
 
-import wine_session
-from xsession import check, eventually, main, wait_for
+import pytest
+
+import winesession
+from e2e_fixtures import check
+from xsession import eventually, wait_for
+
+# The whole scenario is one test.
+pytestmark = pytest.mark.timeout(280)
 
 KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\ascii-tablica"
 TITLE = "Instalacija programa ASCII tablica"
@@ -63,7 +72,7 @@ class Installer:
     def __init__(self, state, installer, windowtexts, screenshots):
         self.windowtexts = windowtexts
         self.screenshots = screenshots
-        self.display = wine_session.display(state)
+        self.display = winesession.display(state)
         self.env = self.display.env
         self.drive_c = os.path.join(self.env["WINEPREFIX"], "drive_c")
         self.installer = installer
@@ -820,6 +829,26 @@ class TimeStampServer:
         self.server.server_close()
 
 
+@pytest.fixture
+def state(wine_state):
+    return wine_state
+
+
+@pytest.fixture
+def installer(installer_path):
+    return installer_path
+
+
+@pytest.fixture
+def windowtexts(helpers):
+    return helpers["windowtexts"]
+
+
+@pytest.fixture
+def screenshots(output_dir):
+    return output_dir
+
+
 def test(state, installer, windowtexts, screenshots):
     session = Installer(state, installer, windowtexts, screenshots)
     local = session.expand("LOCALAPPDATA")
@@ -841,25 +870,18 @@ def places(session):
              session.expand("ProgramData") + r"\Microsoft\Windows\Start Menu\Programs"))
 
 
-def test_one_copy(*arguments):
-    session = Installer(*arguments)
+@pytest.fixture
+def session(state, installer, windowtexts, screenshots):
+    return Installer(state, installer, windowtexts, screenshots)
+
+
+def test_one_copy(session):
     session.one_copy(*places(session))
 
 
-def test_quiet_uninstall(*arguments):
-    session = Installer(*arguments)
+def test_quiet_uninstall(session):
     session.quiet_uninstall(*places(session)[0])
 
 
-def test_signing(*arguments):
-    session = Installer(*arguments[:4])
-    session.signing(arguments[4])
-
-
-PARTS = {"one-copy": test_one_copy, "quiet-uninstall": test_quiet_uninstall,
-         "signing": test_signing}
-
-if __name__ == "__main__":
-    part = PARTS[sys.argv[5]] if len(sys.argv) > 5 else test
-    arguments = [os.path.abspath(a) for a in sys.argv[1:5] + sys.argv[6:]]
-    sys.exit(main(lambda: part(*arguments), run_timeout=280))
+def test_signing(session, program_path):
+    session.signing(program_path)

@@ -1,21 +1,19 @@
-#!/usr/bin/python3
 """The Windows resources as Explorer and UAC read them, with icoutils: the icon images in
 the executable and in the installer (wrestool -x -t14, icotool -l), the execution level
 that each one's manifest asks for (wrestool -x --raw -t24), that the program's manifest sets no
 code page of its own, and the executable's per-monitor DPI awareness in its manifest, each
 element in the namespace Windows reads it from.
 
-Usage: resources.py PATH-TO-ascii-tablica.exe PATH-TO-setup.exe"""
+    python3 -m pytest -q tests/windows/resources.py --program PATH-TO-ascii-tablica.exe \
+        --installer PATH-TO-setup.exe"""
 
-import os
 import re
 import struct
 import subprocess
-import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-from xsession import check, main
+import pytest
 
 # (width, bits per pixel, palette size): the two palette images at 32 px and the smoothed
 # drawing at every size Windows shows, 256 px compressed as PNG.
@@ -90,22 +88,40 @@ def dpi_settings(executable):
     return found
 
 
-def test(program, installer):
-    for name, path in (("the program", program), ("the installer", installer)):
-        ico = icon(path)
-        images = listed_images(ico)
-        check(images == ICON_IMAGES, f"{name}'s icon holds {ICON_IMAGES}: {images}")
-        check(png_widths(ico) == [256], f"{name}'s 256 px image alone is a PNG: {png_widths(ico)}")
-        level = execution_level(path)
-        check(level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}")
+@pytest.fixture(params=["the program", "the installer"])
+def executable(request, program_path, installer_path):
+    """The name and the path of each executable."""
+    return request.param, {"the program": program_path,
+                           "the installer": installer_path}[request.param]
+
+
+def test_icon_images(executable):
+    name, path = executable
+    images = listed_images(icon(path))
+    assert images == ICON_IMAGES, f"{name}'s icon holds {ICON_IMAGES}: {images}"
+
+
+def test_only_the_largest_image_is_png(executable):
+    name, path = executable
+    widths = png_widths(icon(path))
+    assert widths == [256], f"{name}'s 256 px image alone is a PNG: {widths}"
+
+
+def test_execution_level(executable):
+    name, path = executable
+    level = execution_level(path)
+    assert level == "asInvoker", f"{name}'s manifest asks for asInvoker: {level}"
+
+
+def test_program_sets_no_code_page(program_path):
     # The program's code pages are the system's: the character table's Alt codes are
     # read from them, and Qt writes the clipboard's CF_TEXT in them.
-    code_page = active_code_page(program)
-    check(code_page is None, f"the program's manifest sets no activeCodePage: {code_page}")
-    settings = dpi_settings(program)
-    check(settings == DPI_SETTINGS, f"the program's manifest declares per-monitor DPI awareness "
-          f"v2 (and v1 for older Windows): {settings}")
+    code_page = active_code_page(program_path)
+    assert code_page is None, f"the program's manifest sets no activeCodePage: {code_page}"
 
 
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:3]))))
+def test_program_declares_per_monitor_dpi_awareness(program_path):
+    settings = dpi_settings(program_path)
+    assert settings == DPI_SETTINGS, \
+        f"the program's manifest declares per-monitor DPI awareness v2 (and v1 for older " \
+        f"Windows): {settings}"

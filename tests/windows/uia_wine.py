@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """What a Windows screen reader learns of the program through UI Automation, under Wine: the
 program is started in the shared Wine session, "č" and Enter are typed into its character
 field, and the UI Automation client (uiaclient.exe) walks its tree from the main window.
@@ -11,15 +10,14 @@ holds, the test checks the root, checks that the walk stops exactly there, and s
 day the walk gets further, the tree itself is checked. Wine's trace of the client
 (WINEDEBUG=+uiautomation) is kept beside the client's output.
 
-Usage: uia_wine.py STATE-DIR PATH-TO-ascii-tablica.exe PATH-TO-uiaclient.exe OUTPUT-DIR"""
+    python3 -m pytest -q tests/windows/uia_wine.py --wine-state STATE-DIR \
+        --program PATH-TO-ascii-tablica.exe --helper PATH-TO-uiaclient.exe --output-dir DIR"""
 
 import os
 import re
 import subprocess
-import sys
 
-import wine_session
-from xsession import check, main
+import pytest
 
 WINDOW = (1, 1)  # any point of the main window
 TEXT1 = (51, 106)
@@ -34,13 +32,15 @@ def parse(line):
     return {key: value.strip('"') for key, value in fields.items()}
 
 
-def test(state, program, client, folder):
-    display = wine_session.display(state)
+@pytest.fixture(scope="module")
+def walk(wine_display, program_path, helpers, output_dir):
+    """The client's walk beside the program after "č" and Enter: its exit code, its lines
+    and Wine's trace of it."""
+    display = wine_display
     env = display.env
-    os.makedirs(folder, exist_ok=True)
-    output = os.path.join(folder, "uiaclient-output.txt")
-    trace = os.path.join(folder, "uiaclient-trace.txt")
-    process = subprocess.Popen(["wine", program], env=env, stdout=subprocess.DEVNULL,
+    output = os.path.join(output_dir, "uiaclient-output.txt")
+    trace = os.path.join(output_dir, "uiaclient-trace.txt")
+    process = subprocess.Popen(["wine", program_path], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         window = display.window("ASCII tablica")
@@ -53,46 +53,50 @@ def test(state, program, client, folder):
         windows_output = subprocess.run(["winepath", "-w", output], env=env, capture_output=True,
                                         text=True, timeout=60).stdout.strip()
         with open(trace, "w") as trace_file:
-            result = subprocess.run(["wine", client, "ASCII tablica", windows_output, "5"],
-                                    env=client_env, stdout=subprocess.DEVNULL, stderr=trace_file,
-                                    timeout=120)
+            result = subprocess.run(["wine", helpers["uiaclient"], "ASCII tablica",
+                                     windows_output, "5"], env=client_env,
+                                    stdout=subprocess.DEVNULL, stderr=trace_file, timeout=120)
         with open(output, encoding="utf-8") as f:
             lines = f.read().splitlines()
         print("uiaclient exit code %d, output:" % result.returncode, flush=True)
         for line in lines:
             print("  " + line, flush=True)
-
-        root = parse(lines[0]) if lines else {}
-        check(root.get("name") == "ASCII tablica", f"the root's name: {root.get('name')}")
-        check(root.get("controltype") == str(WINDOW_TYPE),
-              f"the root is a window (control type {WINDOW_TYPE}): {root.get('controltype')}")
-
-        stopped = next((line for line in lines if line.startswith("stopped:")), None)
-        if stopped:
-            with open(trace, encoding="utf-8", errors="replace") as f:
-                last = [line.rstrip() for line in f if "uiautomation" in line and
-                        "AddRef" not in line and "Release" not in line][-3:]
-            print("where Wine stops (its trace):", *("  " + line for line in last), sep="\n",
-                  flush=True)
-            version = subprocess.run(["wine", "--version"], env=env, capture_output=True,
-                                     text=True, timeout=60).stdout.strip()
-            check(result.returncode == 3 and stopped.startswith("stopped: UiaNavigate(FirstChild)")
-                  and version.startswith("wine-8.0"),
-                  f"known to stop here in Wine 8.0 ({version}): {stopped}; the tree below "
-                  "the window is not checked")
-            return
-
-        check(result.returncode == 0 and lines[-1] == "done", "the whole tree was walked")
-        nodes = [parse(line) for line in lines[1:-1]]
-        edits = {node["name"]: node.get("value") for node in nodes
-                 if node.get("controltype") == str(EDIT)}
-        check(edits == EXPECTED_EDITS, f"the four edits and their values after 'č': {edits}")
-        check(any(node.get("invokable") == "true" for node in nodes),
-              "an invokable element (the '?' picture)")
+        yield result.returncode, lines, trace
     finally:
         process.kill()
         process.wait(30)
 
 
-if __name__ == "__main__":
-    sys.exit(main(lambda: test(*(os.path.abspath(a) for a in sys.argv[1:5])), run_timeout=240))
+@pytest.mark.timeout(240)
+def test_root(walk):
+    _, lines, _ = walk
+    root = parse(lines[0]) if lines else {}
+    assert root.get("name") == "ASCII tablica", f"the root's name: {root.get('name')}"
+    assert root.get("controltype") == str(WINDOW_TYPE), \
+        f"the root is a window (control type {WINDOW_TYPE}): {root.get('controltype')}"
+
+
+def test_tree(wine_display, walk):
+    code, lines, trace = walk
+    stopped = next((line for line in lines if line.startswith("stopped:")), None)
+    if stopped:
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            last = [line.rstrip() for line in f if "uiautomation" in line and
+                    "AddRef" not in line and "Release" not in line][-3:]
+        print("where Wine stops (its trace):", *("  " + line for line in last), sep="\n",
+              flush=True)
+        version = subprocess.run(["wine", "--version"], env=wine_display.env,
+                                 capture_output=True, text=True, timeout=60).stdout.strip()
+        assert code == 3 and stopped.startswith("stopped: UiaNavigate(FirstChild)") \
+            and version.startswith("wine-8.0"), \
+            f"known to stop here in Wine 8.0 ({version}): {stopped}; the tree below " \
+            "the window is not checked"
+        return
+
+    assert code == 0 and lines[-1] == "done", f"the whole tree was walked: exit code {code}"
+    nodes = [parse(line) for line in lines[1:-1]]
+    edits = {node["name"]: node.get("value") for node in nodes
+             if node.get("controltype") == str(EDIT)}
+    assert edits == EXPECTED_EDITS, f"the four edits and their values after 'č': {edits}"
+    assert any(node.get("invokable") == "true" for node in nodes), \
+        "an invokable element (the '?' picture)"

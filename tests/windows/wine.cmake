@@ -1,7 +1,7 @@
 # The cross-built QtTest suites run under Wine, in one session that every Windows test
-# shares (an Xvfb and a Wine prefix in the build tree), on Qt's offscreen platform.
+# shares (an Xvfb and a Wine prefix in the build tree, tests/support/winesession.py), on Qt's
+# offscreen platform.
 set(WINE_STATE ${CMAKE_BINARY_DIR}/wine)
-set(WINE_SESSION ${CMAKE_CURRENT_LIST_DIR}/wine_session.py)
 
 # The offscreen platform finds its fonts in one folder: the faces that stand in for Verdana,
 # Arial and Tahoma on Linux, so that the windows' tests resolve them alike.

@@ -1,9 +1,15 @@
-#!/usr/bin/python3
 """The Wine session that the Windows tests share: an Xvfb of its own and a Wine prefix in
 the build tree, as a new user has it: no font is copied into it, so that Windows' own
 platform finds none of Verdana, Arial, Tahoma and Impact, nor Wine's Tahoma.
 
-Usage: wine_session.py start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
+As a library (`import winesession`): `environment(state)` is the environment a Wine program
+runs with in the session kept in the folder STATE-DIR, `display(state)` its display
+(xsession.Display), `start(state)` and `stop(state)` start and end the session.
+
+As a command (CTest's wine fixture, wine-qtest.sh), with this folder on PYTHONPATH:
+
+    python3 -m winesession start STATE-DIR | stop STATE-DIR | run STATE-DIR COMMAND...
+
 "start" takes a free display (through its lock file), starts Xvfb on it, creates the
 prefix and the locales of LOCALES when they are missing and remembers both in STATE-DIR;
 "run" starts COMMAND with DISPLAY, WINEPREFIX and WINEDEBUG set, under the locale that
@@ -115,17 +121,18 @@ def stop(state):
             os.remove(path)
 
 
-def main():
-    command, state = sys.argv[1], os.path.abspath(sys.argv[2])
+def main(arguments):
+    if len(arguments) < 2 or arguments[0] not in ("start", "stop", "run") or \
+            (arguments[0] == "run" and len(arguments) < 3):
+        sys.exit(__doc__)
+    command, state = arguments[0], os.path.abspath(arguments[1])
     if command == "start":
         start(state)
     elif command == "stop":
         stop(state)
-    elif command == "run":
-        os.execvpe(sys.argv[3], sys.argv[3:], environment(state))
     else:
-        sys.exit(__doc__)
+        os.execvpe(arguments[2], arguments[2:], environment(state))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
