@@ -4,18 +4,19 @@ then the program must be gone and the helper's output pipe, which the program in
 must reach its end. The program is `cat` reading a pipe that this script holds open, so
 that it would run on for ever by itself and never maps a window.
 
-Usage: bench_helpers.py FOLDER-OF-THE-HELPERS"""
+    PYTHONPATH=tests/support python3 -m pytest -q tests/e2e/bench_helpers.py \\
+        --program FOLDER-OF-THE-HELPERS/mapwait"""
 
 import os
 import select
 import signal
 import subprocess
-import sys
 import time
+
+import pytest
 
 import xsession
 
-folder = sys.argv[1]
 HELPERS = [
     ("mapwait", ["mapwait", "cat"]),
     ("mapwait --first-frame", ["mapwait", "--first-frame", "cat"]),
@@ -47,30 +48,30 @@ def ends(pipe, timeout):
     return False
 
 
-def body():
+@pytest.fixture(scope="module")
+def display():
     env = dict(os.environ)
     server = xsession.start_x_server(env)
+    yield env
+    server.terminate()
+    server.wait()
+
+
+@pytest.mark.parametrize("name, command", HELPERS, ids=[name for name, _ in HELPERS])
+def test_a_killed_helper_ends_its_program(display, program_path, name, command):
+    folder = os.path.dirname(program_path)
+    helper = subprocess.Popen([os.path.join(folder, command[0]), *command[1:]], env=display,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    program = xsession.wait_for(f"{name}'s program", lambda: children(helper.pid))[0]
+    helper.kill()
+    helper.wait()
     try:
-        for name, command in HELPERS:
-            helper = subprocess.Popen([os.path.join(folder, command[0]), *command[1:]],
-                                      env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                      stderr=subprocess.DEVNULL)
-            program = xsession.wait_for(f"{name}'s program", lambda: children(helper.pid))[0]
-            helper.kill()
-            helper.wait()
-            try:
-                xsession.check(ends(helper.stdout, 10),
-                               f"{name} killed: its output pipe ends")
-                xsession.check(xsession.eventually(lambda: not running(program), 10),
-                               f"{name} killed: its program is gone")
-            finally:
-                if running(program):
-                    os.kill(program, signal.SIGKILL)
-                helper.stdin.close()
-                helper.stdout.close()
+        assert ends(helper.stdout, 10), f"{name} killed: its output pipe ends"
+        assert xsession.eventually(lambda: not running(program), 10), \
+            f"{name} killed: its program is gone"
     finally:
-        server.terminate()
-        server.wait()
-
-
-sys.exit(xsession.main(body))
+        if running(program):
+            os.kill(program, signal.SIGKILL)
+        helper.stdin.close()
+        helper.stdout.close()

@@ -61,8 +61,8 @@ def eventually(probe, timeout=TIMEOUT):
         return False
 
 
-def start_x_server(env, detached=False):
-    """Starts Xvfb (1024x768, 24 bits, no TCP, -noreset) on a free display, sets
+def start_x_server(env, detached=False, size="1024x768"):
+    """Starts Xvfb (of that size, 24 bits, no TCP, -noreset) on a free display, sets
     env["DISPLAY"] and gives back its process once it answers. Each display is taken through
     its lock file, which Xvfb makes only when given the number (with -displayfd, servers
     starting at the same moment can share one number). A detached server is in a session of
@@ -72,7 +72,7 @@ def start_x_server(env, detached=False):
         env["DISPLAY"] = f":{display}"
         # Without -noreset the server resets whenever its last client leaves: the keymap
         # would be undone, and a client connecting meanwhile is refused.
-        server = subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", "1024x768x24",
+        server = subprocess.Popen(["Xvfb", env["DISPLAY"], "-screen", "0", f"{size}x24",
                                    "-nolisten", "tcp", "-noreset"], env=env,
                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL, start_new_session=detached)
