@@ -21,8 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh g++-mingw-w64-x86-64-posix nsis wine wine64 xclip imagemagick icoutils \
-    locales
-    osslsigncode
+    locales osslsigncode
 ASCII_TABLICA_WINDOWS_QT=$(scripts/windows-qt.sh)
 export ASCII_TABLICA_WINDOWS_QT
 jobs=${ASCII_TABLICA_JOBS:-$(nproc)}
