@@ -3,6 +3,7 @@
 #include "codetable.h"
 
 #include <QWidget>
+#include <array>
 
 class Announcement;
 class CharacterDelegate;
@@ -46,6 +47,7 @@ signals:
     void infoRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -69,4 +71,7 @@ private:
     QPushButton* copyCollected_;
     Announcement* announcement_;
     QGridLayout* layout_;
+    // The sizes SetSize laid the window out at: the texts', the characters', the codes' and
+    // whether the details are below the grid.
+    std::array<qreal, 4> laidOut_{};
 };
