@@ -25,6 +25,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -261,8 +264,20 @@ int Form3::CurrentCode() const
 bool Form3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == search_ && event->type() == QEvent::FocusIn)
-        search_->setClearButtonEnabled(true);
+        EnableClearButton();
     return QWidget::eventFilter(watched, event);
+}
+
+void Form3::EnableClearButton()
+{
+    if (search_->isClearButtonEnabled())
+        return;
+    search_->setClearButtonEnabled(true);
+#ifdef __GLIBC__
+    // The theme's index is read into memory that is freed at once, and that nothing the table
+    // does later needs: its pages go back to the system (0.7 MiB).
+    malloc_trim(0);
+#endif
 }
 
 void Form3::keyPressEvent(QKeyEvent* event)
@@ -287,7 +302,7 @@ void Form3::ShowDetails()
 
 void Form3::Search(const QString& query)
 {
-    search_->setClearButtonEnabled(true); // text dropped into the field without its focus
+    EnableClearButton(); // text dropped into the field without its focus
     const CodeTable::Found found = CodeTable::Search(query.toStdString());
     model_->SetMatches(query.trimmed().isEmpty() ? nullptr : &found.codes);
     QString said;

@@ -57,6 +57,8 @@ private:
     void ShowMenu(const QPoint& globalPosition);
     void ShowDetails();
     void Search(const QString& query);
+    // The search field's clear button, made when the field is first used.
+    void EnableClearButton();
     // Moves the current cell to the next match after it (or the previous one before it).
     void NextMatch(bool backwards);
     void Collect(int code);
