@@ -99,6 +99,9 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     search_->installEventFilter(this);
     matches_ = new QLabel(this);
     matches_->setObjectName(u"matches"_s);
+    // A long text (a garbling) takes the room beside the search field that there is: it would
+    // widen the window of fixed size past the screen.
+    matches_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     model_ = new CharacterModel(this);
     grid_ = new CharacterGrid(this);
@@ -315,6 +318,9 @@ void Form3::Search(const QString& query)
     else
         said = u"Nema takvog znaka"_s;
     matches_->setText(said);
+    // Cut at the window's edge, it is read whole in its tooltip.
+    const bool fits = matches_->fontMetrics().horizontalAdvance(said) <= matches_->width();
+    matches_->setToolTip(fits ? QString() : said);
     if (!said.isEmpty())
         announcement_->Announce(said + u'.');
 }
