@@ -13,12 +13,15 @@ window added. With --callgrind it also counts each program's instructions up to 
 valgrind's callgrind (bench/mapwait --first-frame ends the program as soon as its first
 drawing reaches the X server), and checks the start-up targets on instructions and memory.
 --also NAME=PROGRAM adds a program to compare, such as an older build of this one.
+--screen WIDTHxHEIGHT sets the size of the X screen (1024x768 unless given): the table
+takes the largest of its sizes that fits beside the main window there, trying each in turn.
 
 A run that fails (a helper that reports no window, or one that overruns its time limit)
 is reported on standard error and counted in the tables' "failed" columns; the figures are
 those of the other rounds.
 
-Usage: startup.py BUILD-DIR [ROUNDS] [--callgrind] [--also NAME=PROGRAM]..."""
+Usage: startup.py BUILD-DIR [ROUNDS] [--callgrind] [--screen WIDTHxHEIGHT]
+                  [--also NAME=PROGRAM]..."""
 
 import argparse
 import os
@@ -34,6 +37,7 @@ parser.add_argument("build")
 parser.add_argument("rounds", nargs="?", type=int, default=9)
 parser.add_argument("--callgrind", action="store_true")
 parser.add_argument("--also", action="append", default=[], metavar="NAME=PROGRAM")
+parser.add_argument("--screen", default="1024x768", metavar="WIDTHxHEIGHT")
 args = parser.parse_args()
 
 build = os.path.abspath(args.build)
@@ -60,7 +64,7 @@ env = {"PATH": os.environ["PATH"], "HOME": home, "XDG_RUNTIME_DIR": runtime, "LA
        "QT_QPA_PLATFORM": "xcb", "NO_AT_BRIDGE": "1"}
 
 read_end, write_end = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{args.screen}x24",
                          "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
 os.close(write_end)
 env["DISPLAY"] = ":" + os.read(read_end, 16).decode().strip()
@@ -160,8 +164,8 @@ finally:
 medians = {name: tuple(median(r[i] for r in results[name]) for i in range(4))
            for name, _ in programs}
 ours_ms, ours_peak, ours_anon, ours_frame = medians["ascii-tablica"]
-print(f"{rounds} interleaved rounds each after a warm-up; medians of the rounds measured, "
-      "with min and max.\n")
+print(f"{rounds} interleaved rounds each after a warm-up, on a {args.screen} screen; medians "
+      "of the rounds measured, with min and max.\n")
 print("| Program | Time to mapped window (ms) | min | max | Time to first frame (ms) "
       "| Peak RSS (MiB) | Private anonymous (MiB) | Time ÷ ours | First frame ÷ ours "
       "| Peak ÷ ours | Private ÷ ours | Failed rounds |")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the start-up benchmark (bench/startup.py): installs the peers it compares with
 # (kcharselect, gucharmap) and what it builds and counts with, builds the program in Release,
-# and prints the tables. Usage: bench/startup.sh [ROUNDS] [--callgrind] [--also NAME=PROGRAM]...
+# and prints the tables. Usage: bench/startup.sh [ROUNDS] [--callgrind] [--screen WIDTHxHEIGHT]
+# [--also NAME=PROGRAM]...
 # (--callgrind adds the instructions to the first frame under valgrind's callgrind).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -19,16 +19,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// A field of /proc/PID/status in KiB ("VmHWM", "RssAnon"), or -1.
-inline long StatusKiB(pid_t pid, const std::string& field)
+// A field in KiB of a file of /proc/PID ("status", "smaps_rollup"), or -1.
+inline long ProcKiB(pid_t pid, const std::string& file, const std::string& field)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
     while (std::getline(status, line)) {
         if (line.rfind(field + ":", 0) == 0)
             return std::stol(line.substr(field.size() + 1));
     }
     return -1;
+}
+
+// A field of /proc/PID/status in KiB ("VmHWM", "RssAnon"), or -1.
+inline long StatusKiB(pid_t pid, const std::string& field)
+{
+    return ProcKiB(pid, "status", field);
 }
 
 // Starts a program in a process group of its own, which the kernel ends with SIGKILL when the

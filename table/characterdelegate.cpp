@@ -93,6 +93,9 @@ CharacterDelegate::CharacterDelegate(QObject* parent) : QStyledItemDelegate(pare
 
 void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
 {
+    if (character_.pointSizeF() == characterPoints && code_.pointSizeF() == codePoints &&
+        !cell_.isEmpty())
+        return;
     character_ = FieldFont(characterPoints);
     code_ = FieldFont(codePoints);
     // The marks in the narrow face: "NBSP" is the widest text of a cell at small sizes.

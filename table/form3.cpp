@@ -23,7 +23,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -88,10 +92,16 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     search_ = new QLineEdit(this);
     search_->setObjectName(u"search"_s);
     search_->setPlaceholderText(u"ime, znak, broj ili zapis (Ctrl+F)"_s);
-    search_->setClearButtonEnabled(true);
     search_->setAccessibleName(u"Traži"_s);
+    // The clear button's icon comes from the desktop's icon theme, whose index Qt reads at the
+    // first look-up: a third of the table's cost to open. The button shows only while the
+    // field holds text and takes no room before, so it is made when the field is first used.
+    search_->installEventFilter(this);
     matches_ = new QLabel(this);
     matches_->setObjectName(u"matches"_s);
+    // A long text (a garbling) takes the room beside the search field that there is: it would
+    // widen the window of fixed size past the screen.
+    matches_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     model_ = new CharacterModel(this);
     grid_ = new CharacterGrid(this);
@@ -207,10 +217,17 @@ void Form3::SetSize(int size)
     };
     const qreal text = atLeast(points * scale, smallestText);
     const qreal character = fieldFontPoints * points / 9 * scale;
+    const qreal code = atLeast(codePoints * points / 9 * scale, smallestCode);
+    // The window is measured at several sizes before it is shown: laid out at one already, it
+    // stays as it is.
+    const std::array<qreal, 4> laidOut{text, character, code, qreal(below)};
+    if (laidOut == laidOut_)
+        return;
+    laidOut_ = laidOut;
     QFont font = this->font();
     font.setPointSizeF(text);
     setFont(font);
-    delegate_->SetSizes(character, atLeast(codePoints * points / 9 * scale, smallestCode));
+    delegate_->SetSizes(character, code);
     const QSize cell = delegate_->cellSize();
     for (QHeaderView* header : {grid_->horizontalHeader(), grid_->verticalHeader()}) {
         // The window's font, not a platform's font for item views (Windows has one), and
@@ -247,6 +264,25 @@ int Form3::CurrentCode() const
     return CharacterModel::codeOf(grid_->currentIndex());
 }
 
+bool Form3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == search_ && event->type() == QEvent::FocusIn)
+        EnableClearButton();
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form3::EnableClearButton()
+{
+    if (search_->isClearButtonEnabled())
+        return;
+    search_->setClearButtonEnabled(true);
+#ifdef __GLIBC__
+    // The theme's index is read into memory that is freed at once, and that nothing the table
+    // does later needs: its pages go back to the system (0.7 MiB).
+    malloc_trim(0);
+#endif
+}
+
 void Form3::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -269,6 +305,7 @@ void Form3::ShowDetails()
 
 void Form3::Search(const QString& query)
 {
+    EnableClearButton(); // text dropped into the field without its focus
     const CodeTable::Found found = CodeTable::Search(query.toStdString());
     model_->SetMatches(query.trimmed().isEmpty() ? nullptr : &found.codes);
     QString said;
@@ -281,6 +318,9 @@ void Form3::Search(const QString& query)
     else
         said = u"Nema takvog znaka"_s;
     matches_->setText(said);
+    // Cut at the window's edge, it is read whole in its tooltip.
+    const bool fits = matches_->fontMetrics().horizontalAdvance(said) <= matches_->width();
+    matches_->setToolTip(fits ? QString() : said);
     if (!said.isEmpty())
         announcement_->Announce(said + u'.');
 }

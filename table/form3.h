@@ -3,6 +3,7 @@
 #include "codetable.h"
 
 #include <QWidget>
+#include <array>
 
 class Announcement;
 class CharacterDelegate;
@@ -46,6 +47,7 @@ signals:
     void infoRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -55,6 +57,8 @@ private:
     void ShowMenu(const QPoint& globalPosition);
     void ShowDetails();
     void Search(const QString& query);
+    // The search field's clear button, made when the field is first used.
+    void EnableClearButton();
     // Moves the current cell to the next match after it (or the previous one before it).
     void NextMatch(bool backwards);
     void Collect(int code);
@@ -69,4 +73,7 @@ private:
     QPushButton* copyCollected_;
     Announcement* announcement_;
     QGridLayout* layout_;
+    // The sizes SetSize laid the window out at: the texts', the characters', the codes' and
+    // whether the details are below the grid.
+    std::array<qreal, 4> laidOut_{};
 };

@@ -148,8 +148,15 @@ void TestTableTools::searchSaysAGarblingOrNothing()
     QFETCH(QString, query);
     QFETCH(QString, said);
 
+    const QSize size = table->size();
     TypeIntoSearch(query);
-    QCOMPARE(table->findChild<QLabel*>(u"matches"_s)->text(), said);
+    auto* matches = table->findChild<QLabel*>(u"matches"_s);
+    QCOMPARE(matches->text(), said);
+    // A text longer than the room beside the search field neither widens the window (off the
+    // screen) nor hides: it is cut at the window's edge and its tooltip holds it whole.
+    QCOMPARE(table->size(), size);
+    const bool fits = matches->fontMetrics().horizontalAdvance(said) <= matches->width();
+    QCOMPARE(matches->toolTip(), fits ? QString() : said);
 }
 
 void TestTableTools::enterAndF3GoFromMatchToMatch()

@@ -128,6 +128,33 @@ std::optional<QRect> SideWithRoom(const QRect& mainFrame, QSize frame, const QRe
     return std::nullopt;
 }
 
+// The first of the sizes whose frame fits, or none. A frame that fits still fits when it is no
+// larger, so along each arrangement's sizes the frames fit from one size on: after the largest
+// and the smallest of each arrangement, the frames between are halved down to that size.
+std::optional<int> FirstFitting(int sizes, int arrangements,
+                                const std::function<QSize(int)>& frameAt,
+                                const std::function<bool(QSize)>& fits)
+{
+    const int largest = std::min(sizes, arrangements);
+    for (int size = 0; size < largest; ++size) {
+        if (fits(frameAt(size)))
+            return size;
+    }
+    std::optional<int> first;
+    for (int low = 0; low < largest; ++low) {
+        int high = low + (sizes - 1 - low) / arrangements * arrangements;
+        if (high == low || !fits(frameAt(high)))
+            continue;
+        // The frame at low does not fit, the one at high does.
+        while (high - low > arrangements) {
+            const int middle = low + (high - low) / (2 * arrangements) * arrangements;
+            (fits(frameAt(middle)) ? high : low) = middle;
+        }
+        first = std::min(first.value_or(high), high);
+    }
+    return first;
+}
+
 } // namespace
 
 QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
@@ -150,26 +177,28 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
     return best;
 }
 
-Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes,
+Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes, int arrangements,
                     const std::function<QSize(int)>& frameAt, const QRect& workArea)
 {
     // The largest size that has room beside the main window where it stands.
-    for (int size = 0; size < sizes; ++size) {
-        if (const auto side = SideWithRoom(mainFrame, frameAt(size), workArea))
-            return {*side, mainFrame.topLeft(), size};
-    }
+    const auto hasRoom = [&](QSize frame) {
+        return SideWithRoom(mainFrame, frame, workArea).has_value();
+    };
+    if (const auto size = FirstFitting(sizes, arrangements, frameAt, hasRoom))
+        return {*SideWithRoom(mainFrame, frameAt(*size), workArea), mainFrame.topLeft(), *size};
     // Else the two side by side, the pair centred across the work area, each moved only as
     // far up or down as the work area needs.
-    for (int size = 0; size < sizes; ++size) {
-        const QSize frame = frameAt(size);
-        const int width = mainFrame.width() + frame.width();
-        if (width > workArea.width() || frame.height() > workArea.height() ||
-            mainFrame.height() > workArea.height())
-            continue;
-        const int left = workArea.left() + (workArea.width() - width) / 2;
+    const auto sideBySide = [&](QSize frame) {
+        return mainFrame.width() + frame.width() <= workArea.width() &&
+               frame.height() <= workArea.height() && mainFrame.height() <= workArea.height();
+    };
+    if (const auto size = FirstFitting(sizes, arrangements, frameAt, sideBySide)) {
+        const QSize frame = frameAt(*size);
+        const int left =
+            workArea.left() + (workArea.width() - mainFrame.width() - frame.width()) / 2;
         const QRect main = Inside(QRect(QPoint(left, mainFrame.top()), mainFrame.size()), workArea);
         const QRect beside = Inside(QRect(QPoint(main.right() + 1, main.top()), frame), workArea);
-        return {beside, main.topLeft(), size};
+        return {beside, main.topLeft(), *size};
     }
     // Else the smallest size, over as little of the fields as can be.
     const int smallest = sizes - 1;
@@ -216,7 +245,8 @@ void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const S
             }
             return frame.grownBy(margins);
         };
-        const Placement placed = FitBeside(otherFrame, clear, sizes.count, frameAt, workArea);
+        const Placement placed =
+            FitBeside(otherFrame, clear, sizes.count, sizes.arrangements, frameAt, workArea);
         sizes.apply(placed.size);
         window->adjustSize();
         if (placed.mainFrameAt != otherFrame.topLeft())

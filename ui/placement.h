@@ -15,10 +15,13 @@ class QWidget;
 void ShowCentred(QWidget* window);
 
 // The sizes a window can take, the first the largest: how many, and what lays the window out
-// at one of them. None: the window has the one size of its layout.
+// at one of them. None: the window has the one size of its layout. The sizes take turns
+// through so many arrangements: size k and size k + arrangements are laid out alike, the
+// later no larger either way.
 struct Sizes {
     int count = 1;
     std::function<void(int size)> apply;
+    int arrangements = 1;
 };
 
 // Shows a top-level window at its layout's size beside another window, with keepClear (a
@@ -36,14 +39,15 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
                   const QRect& workArea);
 
 // Where a window of several sizes opens beside a main window: frameAt gives its frame at each
-// of sizes sizes, the first the largest. The largest that has room on a side of the main
-// window (as PlaceBeside finds one) is taken; where none has, the two side by side across the
-// work area, the main window moved (mainFrameAt) and the window at the largest size that
-// fits; else the smallest size where PlaceBeside puts it.
+// of sizes sizes, the first the largest, taking turns through arrangements as Sizes has them.
+// The largest that has room on a side of the main window (as PlaceBeside finds one) is taken;
+// where none has, the two side by side across the work area, the main window moved
+// (mainFrameAt) and the window at the largest size that fits; else the smallest size where
+// PlaceBeside puts it. Only the frames that decide it are asked for.
 struct Placement {
     QRect frame;
     QPoint mainFrameAt;
     int size = 0;
 };
-Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes,
+Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes, int arrangements,
                     const std::function<QSize(int)>& frameAt, const QRect& workArea);

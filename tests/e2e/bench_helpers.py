@@ -1,8 +1,8 @@
-"""The benchmarks' X helpers (bench/mapwait, keywait, enterwait) end the program they started
-when they end, however they end: each is killed with SIGKILL while its program runs, and
-then the program must be gone and the helper's output pipe, which the program inherited,
-must reach its end. The program is `cat` reading a pipe that this script holds open, so
-that it would run on for ever by itself and never maps a window.
+"""The benchmarks' X helpers (bench/mapwait, keywait, enterwait, tablewait) end the program
+they started when they end, however they end: each is killed with SIGKILL while its program
+runs, and then the program must be gone and the helper's output pipe, which the program
+inherited, must reach its end. The program is `cat` reading a pipe that this script holds
+open, so that it would run on for ever by itself and never maps a window.
 
     PYTHONPATH=tests/support python3 -m pytest -q tests/e2e/bench_helpers.py \\
         --program FOLDER-OF-THE-HELPERS/mapwait"""
@@ -22,6 +22,7 @@ HELPERS = [
     ("mapwait --first-frame", ["mapwait", "--first-frame", "cat"]),
     ("keywait", ["keywait", "F1", "cat"]),
     ("enterwait", ["enterwait", "1", "cat", "cat"]),
+    ("tablewait", ["tablewait", "1", "cat"]),
 ]
 
 
