@@ -798,8 +798,9 @@ void TestForm3::screenReadersSeeATable()
     QVERIFY(!cell->text(QAccessible::Description).contains(u"Broj"_s));
     QAccessibleTableCellInterface* place = cell->tableCellInterface();
     QVERIFY(place);
-    // Qt 6.4's table cells make a new header interface at each request and keep none of
-    // them: the test hands each to the cache and deletes it there.
+    // Qt 6.4's own table cells (where the grid is Qt's table) make a new header interface at
+    // each request and keep none of them: the test hands each to the cache and deletes it
+    // there. The grid read cell by cell makes a deleted one anew.
     const auto names = [](const QList<QAccessibleInterface*>& headers) {
         QStringList names;
         for (QAccessibleInterface* header : headers) {
