@@ -1,5 +1,6 @@
 #include "charactergrid.h"
 
+#include "accessibility.h"
 #include "charactermodel.h"
 #include "codetable.h"
 #include "typedkey.h"
@@ -44,6 +45,7 @@ private:
 
 CharacterGrid::CharacterGrid(QWidget* parent) : QTableView(parent)
 {
+    ReadCellByCell(this);
     setHorizontalHeader(new Header(Qt::Horizontal, this));
     setVerticalHeader(new Header(Qt::Vertical, this));
     setSelectionMode(QAbstractItemView::SingleSelection);

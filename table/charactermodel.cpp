@@ -45,9 +45,9 @@ QVariant CharacterModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return Text(CodeTable::Details(code, AltCodePages()) + "\n" + CodeTable::NamesLine(code));
     case Qt::AccessibleDescriptionRole:
-        return Text(CodeTable::Details(code, AltCodePages()));
+        return Text(CodeTable::CellDescription(code, AltCodePages()));
     case Qt::AccessibleTextRole:
-        return Text(CodeTable::AccessibleName(code));
+        return Text(CodeTable::CellName(code));
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case CodeRole:

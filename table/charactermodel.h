@@ -4,9 +4,9 @@
 #include <vector>
 
 // The character table as an item model: 14 rows of 16 codes, each cell answering from the
-// code table what it shows (DisplayRole), its details (ToolTipRole, and its accessible
-// description) and its screen readers' name (AccessibleTextRole); headers "2_" … "F_" and
-// "_0" … "_F" with their decimal codes as tooltips.
+// code table what it shows (DisplayRole), its details and names (ToolTipRole), its screen
+// readers' name (AccessibleTextRole) and the rest of the details (AccessibleDescriptionRole);
+// headers "2_" … "F_" and "_0" … "_F" with their decimal codes as tooltips.
 class CharacterModel : public QAbstractTableModel {
     Q_OBJECT
 

@@ -32,6 +32,12 @@ bool CodeOf1250Text(const std::string& text)
     return CharacterCount(trimmed) == 1 && CodeOf1250(FirstCodePoint(trimmed)).has_value();
 }
 
+// What a code is called first: its character, or what it is where it draws nothing.
+std::string Subject(int code)
+{
+    return IsUndefined(code) ? "nedefiniran" : ShownCharacter(CharacterOf(code));
+}
+
 } // namespace
 
 std::optional<int> CodeAt(Position position)
@@ -106,25 +112,36 @@ std::string CellText(int code)
 
 std::string AccessibleName(int code)
 {
-    const std::string name = IsUndefined(code) ? "nedefiniran" : ShownCharacter(CharacterOf(code));
-    return name + ", " + std::to_string(code);
+    return Subject(code) + ", " + std::to_string(code);
+}
+
+std::string CellName(int code)
+{
+    const std::string_view name = Characters::CroatianName(code);
+    if (name.empty() || name == Subject(code))
+        return AccessibleName(code);
+    return AccessibleName(code) + ", " + std::string(name);
 }
 
 std::string Details(int code, std::optional<CodePages> systemCodePages)
 {
-    const std::string numbers = "Broj " + std::to_string(code) + ", Binarni zapis " +
-                                Dec2Bin(code) + ", Kraći zapis " + Dec2Hex(code);
+    return Subject(code) + ": Broj " + std::to_string(code) + ", " +
+           CellDescription(code, systemCodePages);
+}
+
+std::string CellDescription(int code, std::optional<CodePages> systemCodePages)
+{
+    const std::string numbers = "Binarni zapis " + Dec2Bin(code) + ", Kraći zapis " + Dec2Hex(code);
     if (IsUndefined(code))
-        return "nedefiniran: " + numbers + ". Kodna stranica Windows-1250 ne definira ovaj kod.";
+        return numbers + ". Kodna stranica Windows-1250 ne definira ovaj kod.";
     const char32_t character = CharacterOf(code);
-    std::string details =
-        ShownCharacter(character) + ": " + numbers + ", " + UnicodeAndUtf8(character);
+    std::string description = numbers + ", " + UnicodeAndUtf8(character);
     if (systemCodePages) {
         const std::string altCodes = AltCodeSentence(character, *systemCodePages);
         if (!altCodes.empty())
-            details += ". " + altCodes;
+            description += ". " + altCodes;
     }
-    return details;
+    return description;
 }
 
 std::string Names(int code)

@@ -44,14 +44,23 @@ std::string CellText(int code);
 // Whether CellText is a mark rather than the character itself.
 bool IsMark(int code);
 
-// A screen reader's name of a cell: "č, 232", "razmak, 32", "nedefiniran, 129".
+// A code's short name, its character and code: "č, 232", "razmak, 32", "nedefiniran, 129".
+// The details' links show it.
 std::string AccessibleName(int code);
+// A screen reader's name of a cell: the short name and the Croatian name,
+// "č, 232, malo slovo c s kvačicom"; the short name alone where it says the name already
+// ("razmak, 32") or there is none ("nedefiniran, 129").
+std::string CellName(int code);
 
 // Every notation of a code in one line, which the cell's tooltip also shows:
 // "č: Broj 232, Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D"; given
 // the system's code pages (on Windows), followed by the Alt codes that type the character
 // there (AltCodeSentence): ". Na ovom sustavu ovaj znak upisuje Alt+0232 ili Alt+159."
 std::string Details(int code, std::optional<CodePages> systemCodePages);
+// The details without what the cell's name says (the character and the code), which screen
+// readers read after the name: "Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D,
+// UTF-8 C4 8D" and the Alt codes.
+std::string CellDescription(int code, std::optional<CodePages> systemCodePages);
 
 // A code's names: its Croatian name, then its Unicode name on a line of its own; for an
 // undefined code, that the code page leaves it undefined.

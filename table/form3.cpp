@@ -107,6 +107,7 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     grid_ = new CharacterGrid(this);
     grid_->setObjectName(u"grid"_s);
     grid_->setAccessibleName(u"Znakovi kodne stranice Windows-1250"_s);
+    grid_->setAccessibleDescription(u"14 redaka po 16 znakova"_s);
     delegate_ = new CharacterDelegate(grid_);
     grid_->setItemDelegate(delegate_);
     grid_->setModel(model_);
@@ -307,6 +308,9 @@ void Form3::Search(const QString& query)
 {
     EnableClearButton(); // text dropped into the field without its focus
     const CodeTable::Found found = CodeTable::Search(query.toStdString());
+    const std::vector<int>* before = model_->Matches();
+    const bool sameMatches = before && *before == found.codes;
+    const QString saidBefore = matches_->text();
     model_->SetMatches(query.trimmed().isEmpty() ? nullptr : &found.codes);
     QString said;
     if (query.trimmed().isEmpty())
@@ -321,7 +325,9 @@ void Form3::Search(const QString& query)
     // Cut at the window's edge, it is read whole in its tooltip.
     const bool fits = matches_->fontMetrics().horizontalAdvance(said) <= matches_->width();
     matches_->setToolTip(fits ? QString() : said);
-    if (!said.isEmpty())
+    // A letter more that finds the same characters ("kvacic", then "kvacica") is not told
+    // again: screen readers would say the same count at each key.
+    if (!said.isEmpty() && !(sameMatches && said == saidBefore))
         announcement_->Announce(said + u'.');
 }
 

@@ -6,8 +6,11 @@
 #include "placement.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -100,6 +103,97 @@ QStringList Answers(QLineEdit* edit)
     return answers;
 }
 
+// The names of a cell's header cells, which are then deleted: Qt's own table makes new ones
+// at each request and keeps none.
+QStringList HeaderNames(const QList<QAccessibleInterface*>& headers)
+{
+    QStringList names;
+    for (QAccessibleInterface* header : headers) {
+        names << header->text(QAccessible::Name);
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+    }
+    return names;
+}
+
+// Everything that a screen reader can ask of a table view's interface but the view's own
+// role, one line each, with places relative to the view.
+QStringList Answers(QTableView* view)
+{
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    const auto place = [origin](const QRect& rect) {
+        if (rect.isEmpty())
+            return u"nowhere"_s;
+        return u"%1,%2 %3x%4"_s.arg(rect.x() - origin.x())
+            .arg(rect.y() - origin.y())
+            .arg(rect.width())
+            .arg(rect.height());
+    };
+    const auto index = [grid](QAccessibleInterface* child) {
+        return child ? grid->indexOfChild(child) : -1;
+    };
+    const QAccessible::State viewState = grid->state();
+    QStringList answers{
+        u"name %1, description %2"_s.arg(grid->text(QAccessible::Name),
+                                         grid->text(QAccessible::Description)),
+        u"focusable %1 focused %2 invisible %3"_s.arg(viewState.focusable)
+            .arg(viewState.focused)
+            .arg(viewState.invisible),
+        u"%1 children, %2 rows, %3 columns"_s.arg(grid->childCount())
+            .arg(table->rowCount())
+            .arg(table->columnCount()),
+        u"focus child %1"_s.arg(index(grid->focusChild())),
+        u"%1 selected cells"_s.arg(table->selectedCellCount()),
+    };
+    for (QAccessibleInterface* cell : table->selectedCells())
+        answers << u"selected %1"_s.arg(index(cell));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        answers << u"row %1: %2, selected %3"_s.arg(row)
+                       .arg(table->rowDescription(row))
+                       .arg(table->isRowSelected(row));
+    }
+    for (int column = 0; column < table->columnCount(); ++column) {
+        answers << u"column %1: %2, selected %3"_s.arg(column)
+                       .arg(table->columnDescription(column))
+                       .arg(table->isColumnSelected(column));
+        for (int row = 0; row < table->rowCount(); ++row)
+            answers << u"cell %1,%2: %3"_s.arg(row).arg(column).arg(
+                index(table->cellAt(row, column)));
+    }
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* child = grid->child(i);
+        const QAccessible::State state = child->state();
+        answers << u"%1: role %2, name %3, description %4, index %5, parent %6"_s.arg(i)
+                       .arg(child->role())
+                       .arg(child->text(QAccessible::Name), child->text(QAccessible::Description))
+                       .arg(grid->indexOfChild(child))
+                       .arg(child->parent() == grid)
+                << u"%1: selected %2 focused %3 selectable %4 focusable %5 invisible %6"_s.arg(i)
+                       .arg(state.selected)
+                       .arg(state.focused)
+                       .arg(state.selectable)
+                       .arg(state.focusable)
+                       .arg(state.invisible)
+                << u"%1: at %2, found there %3"_s.arg(i)
+                       .arg(place(child->rect()))
+                       .arg(index(
+                           grid->childAt(child->rect().center().x(), child->rect().center().y())));
+        if (QAccessibleTableCellInterface* cell = child->tableCellInterface()) {
+            answers << u"%1: row %2 column %3, %4x%5, selected %6, headers %7 / %8"_s.arg(i)
+                           .arg(cell->rowIndex())
+                           .arg(cell->columnIndex())
+                           .arg(cell->rowExtent())
+                           .arg(cell->columnExtent())
+                           .arg(cell->isSelected())
+                           .arg(HeaderNames(cell->rowHeaderCells()).join(u','),
+                                HeaderNames(cell->columnHeaderCells()).join(u','))
+                    << u"%1: table %2"_s.arg(i).arg(cell->table() == grid);
+        }
+    }
+    return answers;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject {
@@ -117,6 +211,8 @@ private slots:
     void enterAnnouncesTheOtherFields();
     void infoWindowShowsEachTextOnce();
     void mainWindowReadsTheMakersMarkAsOneLabel();
+    void gridKeepsQtsTableAnswers_data();
+    void gridKeepsQtsTableAnswers();
 
 private:
     // Shows a field with the program's interface and the twin with Qt's own side by side in
@@ -417,6 +513,79 @@ void TestAccessibility::mainWindowReadsTheMakersMarkAsOneLabel()
     }
     QCOMPARE(labels, (QStringList{u"Znak"_s, u"Broj"_s, u"Binarni zapis"_s, u"Kraći zapis"_s,
                                   u"© Znakovi"_s}));
+}
+
+void TestAccessibility::gridKeepsQtsTableAnswers_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("focused");
+
+    QTest::newRow("no current cell") << -1 << -1 << false;
+    QTest::newRow("current cell 1,2") << 1 << 2 << false;
+    QTest::newRow("current cell 2,3, the grid focused") << 2 << 3 << true;
+    QTest::newRow("current cell 0,1, which cannot be selected") << 0 << 1 << true;
+}
+
+void TestAccessibility::gridKeepsQtsTableAnswers()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, focused);
+
+    // A grid made to be read cell by cell and a twin with Qt's own table interface, over one
+    // model: cells named by their accessible text or their text, some with a description,
+    // one that cannot be selected.
+    QStandardItemModel model(3, 4);
+    for (int r = 0; r < 3; ++r) {
+        model.setVerticalHeaderItem(r, new QStandardItem(u"row %1"_s.arg(r)));
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QStandardItem(u"%1%2"_s.arg(QChar(u'a' + r)).arg(c));
+            if (c % 2)
+                item->setData(u"cell %1 %2"_s.arg(r).arg(c), Qt::AccessibleTextRole);
+            if (r == 1)
+                item->setData(u"about %1"_s.arg(c), Qt::AccessibleDescriptionRole);
+            model.setItem(r, c, item);
+        }
+    }
+    model.setHorizontalHeaderLabels({u"A"_s, u"B"_s, u"C"_s, u"D"_s});
+    model.item(0, 1)->setSelectable(false);
+
+    class Grid : public QTableView {
+    public:
+        Grid() { ReadCellByCell(this); }
+    };
+    QWidget window;
+    window.resize(1000, 250);
+    Grid ours;
+    QTableView qts;
+    QLineEdit elsewhere(&window);
+    for (QTableView* view : {static_cast<QTableView*>(&ours), &qts}) {
+        view->setParent(&window);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setModel(&model);
+        view->setGeometry(view == &ours ? 10 : 500, 10, 480, 200);
+    }
+    elsewhere.setGeometry(10, 215, 100, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto answers = [&](QTableView* view) {
+        if (row >= 0)
+            view->selectionModel()->setCurrentIndex(model.index(row, column),
+                                                    QItemSelectionModel::ClearAndSelect);
+        (focused ? static_cast<QWidget*>(view) : &elsewhere)->setFocus();
+        return Answers(view);
+    };
+    QCOMPARE(answers(&ours), answers(&qts));
+
+    // Orca reads the whole row of a table at each change of row: on AT-SPI the grid is a
+    // layered pane (ReadCellByCell).
+    QCOMPARE(QAccessible::queryAccessibleInterface(&qts)->role(), QAccessible::Table);
+#if QT_CONFIG(accessibility_atspi_bridge)
+    QCOMPARE(QAccessible::queryAccessibleInterface(&ours)->role(), QAccessible::LayeredPane);
+#else
+    QCOMPARE(QAccessible::queryAccessibleInterface(&ours)->role(), QAccessible::Table);
+#endif
 }
 
 QTEST_MAIN(TestAccessibility)

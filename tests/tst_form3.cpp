@@ -750,12 +750,14 @@ void TestForm3::screenReadersSeeATable_data()
     QTest::addColumn<QString>("rowHeader");
     QTest::addColumn<QString>("columnHeader");
 
-    QTest::newRow("232 'č'") << 232 << u"č, 232"_s << u"E_"_s << u"_8"_s;
+    QTest::newRow("232 'č'") << 232 << u"č, 232, malo slovo c s kvačicom"_s << u"E_"_s << u"_8"_s;
     QTest::newRow("32 space") << 32 << u"razmak, 32"_s << u"2_"_s << u"_0"_s;
     QTest::newRow("160 no-break space") << 160 << u"tvrdi razmak, 160"_s << u"A_"_s << u"_0"_s;
     QTest::newRow("173 soft hyphen") << 173 << u"meka crtica, 173"_s << u"A_"_s << u"_D"_s;
+    QTest::newRow("127 DEL") << 127 << u"kontrolni znak, 127, znak za brisanje"_s << u"7_"_s
+                             << u"_F"_s;
     QTest::newRow("129 undefined") << 129 << u"nedefiniran, 129"_s << u"8_"_s << u"_1"_s;
-    QTest::newRow("255 dot above") << 255 << u"˙, 255"_s << u"F_"_s << u"_F"_s;
+    QTest::newRow("255 dot above") << 255 << u"˙, 255, točka iznad"_s << u"F_"_s << u"_F"_s;
 }
 
 void TestForm3::screenReadersSeeATable()
@@ -772,7 +774,13 @@ void TestForm3::screenReadersSeeATable()
     QCOMPARE(window->text(QAccessible::Name), u"Tablica znakova"_s);
 
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid(table));
+    // Orca reads the whole row of a table at each change of row: on AT-SPI the grid is a
+    // layered pane with the table interface (ReadCellByCell).
+#if QT_CONFIG(accessibility_atspi_bridge)
+    QCOMPARE(grid->role(), QAccessible::LayeredPane);
+#else
     QCOMPARE(grid->role(), QAccessible::Table);
+#endif
     QAccessibleTableInterface* cells = grid->tableInterface();
     QVERIFY(cells);
     QCOMPARE(cells->rowCount(), 14);
@@ -781,16 +789,18 @@ void TestForm3::screenReadersSeeATable()
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), name);
+    // The description is the details line without the character and the code, which the name
+    // says: the tooltip's first line ends with it.
     QCOMPARE(cell->text(QAccessible::Description),
              Cell(table, code).data(Qt::AccessibleDescriptionRole).toString());
-    QVERIFY(Cell(table, code)
-                .data(Qt::ToolTipRole)
-                .toString()
-                .startsWith(cell->text(QAccessible::Description)));
+    const QString details = Cell(table, code).data(Qt::ToolTipRole).toString().section(u'\n', 0, 0);
+    QVERIFY(details.endsWith(u", "_s + cell->text(QAccessible::Description)));
+    QVERIFY(!cell->text(QAccessible::Description).contains(u"Broj"_s));
     QAccessibleTableCellInterface* place = cell->tableCellInterface();
     QVERIFY(place);
-    // Qt 6.4's table cells make a new header interface at each request and keep none of
-    // them: the test hands each to the cache and deletes it there.
+    // Qt 6.4's own table cells (where the grid is Qt's table) make a new header interface at
+    // each request and keep none of them: the test hands each to the cache and deletes it
+    // there. The grid read cell by cell makes a deleted one anew.
     const auto names = [](const QList<QAccessibleInterface*>& headers) {
         QStringList names;
         for (QAccessibleInterface* header : headers) {
@@ -829,7 +839,9 @@ void TestForm3::screenReadersAreToldOfTheCurrentCell()
         if (type == QAccessible::Focus && child >= 0)
             focused << accessible->child(child)->text(QAccessible::Name);
     }
-    QCOMPARE(focused, (QStringList{u"č, 232"_s, u"é, 233"_s, u"A, 65"_s}));
+    QCOMPARE(focused,
+             (QStringList{u"č, 232, malo slovo c s kvačicom"_s, u"é, 233, malo slovo e s akutom"_s,
+                          u"A, 65, veliko slovo A"_s}));
 }
 
 void TestForm3::textsKeepTheirContrast_data()
@@ -1261,6 +1273,8 @@ void TestForm3::gridIsNamedForScreenReaders()
     QVERIFY(table);
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(Grid(table));
     QCOMPARE(grid->text(QAccessible::Name), u"Znakovi kodne stranice Windows-1250"_s);
+    // What Orca says of a table's size it does not say of a layered pane.
+    QCOMPARE(grid->text(QAccessible::Description), u"14 redaka po 16 znakova"_s);
 }
 
 void TestForm3::headersStayFixed()

@@ -143,17 +143,27 @@ void TestTable::cellTexts_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("mark");
     QTest::addColumn<QString>("name");
+    // The cell's name for screen readers: the name above and the Croatian name, where that
+    // says more.
+    QTest::addColumn<QString>("cellName");
 
-    QTest::newRow("32 space") << 32 << u"SP"_s << true << u"razmak, 32"_s;
-    QTest::newRow("65 'A'") << 65 << u"A"_s << false << u"A, 65"_s;
-    QTest::newRow("127 DEL") << 127 << u"DEL"_s << true << u"kontrolni znak, 127"_s;
-    QTest::newRow("128 euro") << 128 << u"€"_s << false << u"€, 128"_s;
-    QTest::newRow("129 undefined") << 129 << QString() << false << u"nedefiniran, 129"_s;
-    QTest::newRow("152 undefined") << 152 << QString() << false << u"nedefiniran, 152"_s;
-    QTest::newRow("160 no-break space") << 160 << u"NBSP"_s << true << u"tvrdi razmak, 160"_s;
-    QTest::newRow("173 soft hyphen") << 173 << u"SHY"_s << true << u"meka crtica, 173"_s;
-    QTest::newRow("232 'č'") << 232 << u"č"_s << false << u"č, 232"_s;
-    QTest::newRow("255 dot above") << 255 << u"˙"_s << false << u"˙, 255"_s;
+    QTest::newRow("32 space") << 32 << u"SP"_s << true << u"razmak, 32"_s << u"razmak, 32"_s;
+    QTest::newRow("65 'A'") << 65 << u"A"_s << false << u"A, 65"_s << u"A, 65, veliko slovo A"_s;
+    QTest::newRow("127 DEL") << 127 << u"DEL"_s << true << u"kontrolni znak, 127"_s
+                             << u"kontrolni znak, 127, znak za brisanje"_s;
+    QTest::newRow("128 euro") << 128 << u"€"_s << false << u"€, 128"_s << u"€, 128, euro"_s;
+    QTest::newRow("129 undefined")
+        << 129 << QString() << false << u"nedefiniran, 129"_s << u"nedefiniran, 129"_s;
+    QTest::newRow("152 undefined")
+        << 152 << QString() << false << u"nedefiniran, 152"_s << u"nedefiniran, 152"_s;
+    QTest::newRow("160 no-break space")
+        << 160 << u"NBSP"_s << true << u"tvrdi razmak, 160"_s << u"tvrdi razmak, 160"_s;
+    QTest::newRow("173 soft hyphen")
+        << 173 << u"SHY"_s << true << u"meka crtica, 173"_s << u"meka crtica, 173"_s;
+    QTest::newRow("232 'č'") << 232 << u"č"_s << false << u"č, 232"_s
+                             << u"č, 232, malo slovo c s kvačicom"_s;
+    QTest::newRow("255 dot above")
+        << 255 << u"˙"_s << false << u"˙, 255"_s << u"˙, 255, točka iznad"_s;
 }
 
 void TestTable::cellTexts()
@@ -162,10 +172,12 @@ void TestTable::cellTexts()
     QFETCH(QString, shown);
     QFETCH(bool, mark);
     QFETCH(QString, name);
+    QFETCH(QString, cellName);
 
     QCOMPARE(Text(CodeTable::CellText(code)), shown);
     QCOMPARE(CodeTable::IsMark(code), mark);
     QCOMPARE(Text(CodeTable::AccessibleName(code)), name);
+    QCOMPARE(Text(CodeTable::CellName(code)), cellName);
     // A cell that shows its character shows the code page's own.
     if (!mark && !shown.isEmpty())
         QCOMPARE(shown.toUcs4().front(), uint(CodePointOf1250(static_cast<unsigned char>(code))));
@@ -214,6 +226,11 @@ void TestTable::details()
 
     const auto pages = ansi ? std::optional<CodePages>({ansi, oem}) : std::nullopt;
     QCOMPARE(Text(CodeTable::Details(code, pages)), details);
+    // A cell's description for screen readers is the rest of the line after its character and
+    // code, which its name says.
+    const QString number = u"Broj "_s + QString::number(code) + u", "_s;
+    QCOMPARE(Text(CodeTable::CellDescription(code, pages)),
+             details.mid(details.indexOf(number) + number.size()));
 }
 
 void TestTable::copyTexts_data()

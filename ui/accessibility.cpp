@@ -1,12 +1,14 @@
 #include "accessibility.h"
 
 #include "announcement.h"
+#include "gridaccessibility.h"
 
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTextLayout>
 #include <QValidator>
 #include <QWidget>
@@ -54,6 +56,7 @@ QAccessibleInterface* PictureButtonInterface(const QString& className, QObject* 
 constexpr char hiddenProperty[] = "hiddenFromScreenReaders";
 constexpr char windowProperty[] = "shownAsWindowToScreenReaders";
 constexpr char readWholeProperty[] = "readWholeWhenShown";
+constexpr char cellByCellProperty[] = "readCellByCell";
 
 bool IsHidden(const QAccessibleInterface* control)
 {
@@ -309,6 +312,10 @@ void RegisterAccessibility()
             control = new WindowAccessibility(static_cast<QWidget*>(object));
         else if (className == u"QLineEdit"_s)
             control = new LineEditAccessibility(static_cast<QLineEdit*>(object));
+#if QT_CONFIG(accessibility_atspi_bridge)
+        else if (object->property(cellByCellProperty).toBool())
+            control = GridInterface(static_cast<QTableView*>(object));
+#endif
         else if (className == u"Announcement"_s)
             control = new AnnouncementAccessibility(static_cast<Announcement*>(object));
         return control;
@@ -324,6 +331,11 @@ void ShowAsWindowToScreenReaders(QWidget* window)
 void HideFromScreenReaders(QWidget* control)
 {
     control->setProperty(hiddenProperty, true);
+}
+
+void ReadCellByCell(QTableView* grid)
+{
+    grid->setProperty(cellByCellProperty, true);
 }
 
 void ReadWholeWhenShown(QWidget* window)

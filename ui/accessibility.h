@@ -1,5 +1,6 @@
 #pragma once
 
+class QTableView;
 class QWidget;
 
 // How screen readers see the program:
@@ -10,7 +11,8 @@ class QWidget;
 // - the fields' texts whole: Qt 6.4 reports a line edit's text attributes as empty runs,
 //   one at each offset, and Orca builds the spoken line from those runs, so it dropped
 //   every field's last character;
-// - an Announcement as a notification, spoken as it appears.
+// - an Announcement as a notification, spoken as it appears;
+// - a grid made so (ReadCellByCell) cell by cell.
 void RegisterAccessibility();
 
 // Makes a top-level widget a window (frame) to screen readers, without the controls hidden
@@ -26,3 +28,11 @@ void HideFromScreenReaders(QWidget* control);
 // whole when it appears, as they read a message box, not only its caption. Called before the
 // window is shown.
 void ReadWholeWhenShown(QWidget* window);
+
+// Has screen readers read a grid of single cells (a table view that selects one cell at a
+// time, a grid of characters rather than a list of records) one cell at a time, with the
+// header of a row or column that the current cell enters: on AT-SPI the grid is a layered pane
+// with the table interface, since Orca reads a whole row of any table at each change of row.
+// Elsewhere it stays Qt's table, whose screen readers read a cell at a time. Call it first in
+// the grid's constructor.
+void ReadCellByCell(QTableView* grid);

@@ -291,20 +291,21 @@ def table(desktop, orca, app, window):
     desktop.xdotool("windowfocus", "--sync", table_window)
     orca.hear("Orca to present the table's window",
               lambda s: any("Tablica znakova" in u for u in s), since)
-    orca.follow(r"table( cell)? \| .*", since)
+    orca.follow(r"(layered pane|table cell) \| .*", since)
     frame = wait_for("the table's frame", lambda: find(app, "frame", "Tablica znakova"))
-    return wait_for("the grid", lambda: find(frame, "table")).queryTable()
+    # The grid is a layered pane with the table interface (ui/gridaccessibility.cpp).
+    return wait_for("the grid", lambda: find(frame, "layered pane")).queryTable()
 
 
 # Each cell is spoken by its name as the current cell moves with the keys: a typed character,
-# then the arrows. Orca reads the whole row on entering it (its default for tables in
-# applications) and the column header with the cell within a row; the cell's details follow
-# last.
+# then the arrows. Orca reads the cell alone, with the header of a row or column that it
+# enters; the rest of the cell's details follow last.
 @pytest.mark.parametrize("what, keys, cell, line", [
-    ("a typed 'č'", ("type", "č"), (12, 8), "č, 232."),
-    ("Right", ("key", "Right"), (12, 9), "_9 column header é, 233."),
-    ("Down", ("key", "Down"), (13, 9), "ů, 249."),
-    ("Left", ("key", "Left"), (13, 8), "_8 column header ř, 248."),
+    ("a typed 'č'", ("type", "č"), (12, 8),
+     "E_ row header _8 column header č, 232, malo slovo c s kvačicom."),
+    ("Right", ("key", "Right"), (12, 9), "_9 column header é, 233, malo slovo e s akutom."),
+    ("Down", ("key", "Down"), (13, 9), "F_ row header ů, 249, malo slovo u s kružićem."),
+    ("Left", ("key", "Left"), (13, 8), "_8 column header ř, 248, malo slovo r s kvačicom."),
 ])
 def test_cell_spoken(desktop, orca, table, what, keys, cell, line):
     target = table.getAccessibleAt(*cell)
@@ -330,7 +331,7 @@ def test_click_on_a_cell(desktop, atspi, orca, table):
     since = orca.mark()
     desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
                     str(extents.y + extents.height // 2), "click", "1")
-    cell = "table cell | č, 232"
+    cell = f"table cell | {target.name}"
     orca.follow(re.escape(cell), since)
     before, press, after = orca.text()[since:].partition("Dequeued mouse:button:1p")
     taken_by_press = press and cell not in FOCUS.findall(before) and \
@@ -339,5 +340,124 @@ def test_click_on_a_cell(desktop, atspi, orca, table):
     if taken_by_press:
         assert spoken == [], f"Orca took the clicked cell as its focus silently; heard {spoken}"
     else:
-        assert "č, 232." in spoken and spoken[-1] == f"{details}.", \
-            f"after a click on 'č' Orca speaks 'č, 232.', then '{details}.'; heard {spoken}"
+        line = f"E_ row header {target.name}."
+        assert line in spoken and spoken[-1] == f"{details}.", \
+            f"after a click on 'č' Orca speaks '{line}', then '{details}.'; heard {spoken}"
+
+
+# Moves that change the row, and one that stays in it, from the clicked 'č': Orca speaks the
+# new cell (its character, code and Croatian name) with the header of the row or column that
+# it enters, once, then the rest of its details, once, and nothing of the other cells of the
+# row (Orca 43 reads every showing cell of a table's row at each change of row).
+@pytest.mark.parametrize("what, key, cell, line", [
+    ("Down", "Down", (13, 8), "F_ row header ř, 248, malo slovo r s kvačicom."),
+    ("Up", "Up", (12, 8), "E_ row header č, 232, malo slovo c s kvačicom."),
+    ("End, in the row", "End", (12, 15), "_F column header ď, 239, malo slovo d s kvačicom."),
+    ("Right at the row's end", "Right", (13, 0),
+     "F_ row header _0 column header đ, 240, malo slovo d s potezom."),
+    ("Left at the row's start", "Left", (12, 15),
+     "E_ row header _F column header ď, 239, malo slovo d s kvačicom."),
+])
+def test_row_change_speaks_the_cell_once(desktop, orca, table, what, key, cell, line):
+    target = table.getAccessibleAt(*cell)
+    since = orca.mark()
+    desktop.xdotool("key", key)
+    orca.follow(rf"table cell \| {re.escape(target.name)}", since)
+    spoken = orca.spoken(since)
+    assert spoken == [line, f"{target.description}."], \
+        f"after {what} Orca speaks '{line}', then the details once; heard {spoken}"
+    assert not target.description.startswith(target.name.split(",")[0]), \
+        f"the details leave out the character that the name says: {target.description!r}"
+
+
+def notifications(spoken):
+    return [u.removeprefix("notification ") for u in spoken if u.startswith("notification ")]
+
+
+# The copy commands say what they copied, once: Ctrl+C in the grid on 'č', a click on a line
+# of the details.
+@pytest.mark.parametrize("how, said", [
+    ("Ctrl+C in the grid", "Kopirano: znak č."),
+    ("a click on the details' UTF-8 line", "Kopirano: UTF-8 C4 8D."),
+])
+def test_copy_says_what_was_copied(desktop, atspi, orca, app, table, how, said):
+    ccaron = table.getAccessibleAt(12, 8)
+    if how.startswith("Ctrl+C"):
+        since = orca.mark()
+        desktop.xdotool("type", "č")
+        orca.follow(rf"table cell \| {re.escape(ccaron.name)}", since)
+        since = orca.mark()
+        desktop.xdotool("key", "ctrl+c")
+    else:
+        frame = find(app, "frame", "Tablica znakova")
+        line = wait_for("the UTF-8 line", lambda: find(frame, "push button", "UTF-8 C4 8D"))
+        extents = line.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+        since = orca.mark()
+        desktop.xdotool("mousemove", str(extents.x + extents.width // 2),
+                        str(extents.y + extents.height // 2), "click", "1")
+    spoken = orca.hear(f"the notification after {how}", lambda s: notifications(s), since)
+    assert notifications(spoken) == [said], \
+        f"after {how} Orca speaks 'notification {said}' once; heard {spoken}"
+
+
+# Typed into the search field letter by letter, each change of what is found is counted once:
+# a letter that finds the same characters again says nothing, a text that finds nothing says
+# so, and the next change is counted again.
+SEARCH_STEPS = [
+    ("k", "k", ["2 znaka."]),
+    ("v", "kv", ["19 znakova."]),
+    ("a", "kva", []),
+    ("c", "kvac", []),
+    ("i", "kvaci", []),
+    ("c", "kvacic", []),
+    ("a", "kvacica", []),
+    ("x", "kvacicax", ["Nema takvog znaka."]),
+    ("y", "kvacicaxy", []),
+    ("BackSpace", "kvacicax", []),
+    ("BackSpace", "kvacica", ["19 znakova."]),
+]
+
+
+@pytest.mark.parametrize("key, text, said", SEARCH_STEPS,
+                         ids=[f"{key} to '{text}'" for key, text, _ in SEARCH_STEPS])
+def test_search_counts_each_change_once(desktop, orca, search_field, key, text, said):
+    since = orca.mark()
+    desktop.xdotool("key", key)
+    # The field's caret moves after the program has announced what the text finds: once Orca
+    # has queued that move, it has every announcement of the key.
+    caret = rf"Queueing object:text-caret-moved \[text \| Traži\] \({len(text)},"
+    orca.wait(f"the caret after '{text}'",
+              lambda: re.search(caret, orca.text()[since:]) and orca.settled(), since)
+    assert search_field.queryText().getText(0, -1) == text
+    spoken = orca.spoken(since)
+    assert notifications(spoken) == said, \
+        f"after '{text}' Orca speaks {said} of the search; heard {spoken}"
+
+
+@pytest.fixture(scope="module")
+def search_field(desktop, orca, app, table):
+    """The table's search field, reached with Ctrl+F."""
+    since = orca.mark()
+    desktop.xdotool("key", "ctrl+f")
+    orca.follow(r"text \| Traži", since)
+    frame = find(app, "frame", "Tablica znakova")
+    return wait_for("the search field", lambda: find(frame, "text", "Traži"))
+
+
+def test_flat_review_reads_every_cell(desktop, orca, table, search_field):
+    """The grid read cell by cell is no less there for flat review: from the window's top, line
+    by line, the first row of the grid reads its header and all its cells."""
+    row = " ".join(["2_"] + [table.getAccessibleAt(0, column).name for column in range(16)])
+    lines = []
+    for key in ["Insert+KP_Home"] + ["KP_Page_Up"] * 4:
+        done = "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT: '%s'" % key.split("+")[-1]
+        handled = orca.text().count(done)
+        since = orca.mark()
+        desktop.xdotool("key", key)
+        orca.wait(f"Orca to handle {key}", lambda: orca.text().count(done) > handled, since)
+        orca.wait("Orca's event queue to empty", orca.settled, since)
+        lines.extend(orca.spoken(since))
+        if lines and lines[-1].startswith("2_"):
+            break
+    assert lines and lines[-1] == row, \
+        f"flat review reads the grid's first row '{row}'; heard {lines}"

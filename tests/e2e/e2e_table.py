@@ -44,7 +44,9 @@ def table_window(desktop, main_window):
 @pytest.fixture(scope="module")
 def table(app, table_window):
     frame = wait_for("the table's frame", lambda: find(app, "frame", "Tablica znakova"))
-    return wait_for("the grid", lambda: find(frame, "table")).queryTable()
+    # A layered pane with the table interface: Orca reads a table's whole row at each change of
+    # row (ui/gridaccessibility.cpp).
+    return wait_for("the grid", lambda: find(frame, "layered pane")).queryTable()
 
 
 def texts(fields):
@@ -70,7 +72,8 @@ def test_click_fills_the_fields(desktop, atspi, table, table_window, fields):
     # Under Xvfb no window manager gives the new window the focus.
     desktop.xdotool("windowfocus", "--sync", table_window)
     cell = table.getAccessibleAt(*CCARON)
-    assert cell.name == "č, 232", f"the cell of 'č' is named 'č, 232'; got {cell.name!r}"
+    assert cell.name == "č, 232, malo slovo c s kvačicom", \
+        f"the cell of 'č' is named 'č, 232, malo slovo c s kvačicom'; got {cell.name!r}"
     click(desktop, atspi, table, CCARON)
     assert eventually(lambda: texts(fields) == ["č", "232", "11101000", "E8"]), \
         f"a click on 'č' fills the four fields; got {texts(fields)}"
