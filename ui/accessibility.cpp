@@ -313,8 +313,11 @@ void RegisterAccessibility()
         else if (className == u"QLineEdit"_s)
             control = new LineEditAccessibility(static_cast<QLineEdit*>(object));
 #if QT_CONFIG(accessibility_atspi_bridge)
-        else if (object->property(cellByCellProperty).toBool())
-            control = GridInterface(static_cast<QTableView*>(object));
+        // qobject_cast, not static_cast: the grid is asked for again while it is destroyed,
+        // when it is a QTableView no longer.
+        else if (auto* grid = qobject_cast<QTableView*>(object);
+                 grid && object->property(cellByCellProperty).toBool())
+            control = GridInterface(grid);
 #endif
         else if (className == u"Announcement"_s)
             control = new AnnouncementAccessibility(static_cast<Announcement*>(object));
