@@ -70,10 +70,13 @@ void TestDetailsLine::altCodes()
         QSKIP("another system locale: ctest runs this suite under each");
     Form3 table;
     table.ShowCode(code);
-    // The cell's tooltip, the line that screen readers read after the cell's name.
+    // The cell's tooltip, and the end of what screen readers read after the cell's name (its
+    // character and code are in the name).
     const QModelIndex cell = table.findChild<QAbstractItemView*>(u"grid"_s)->currentIndex();
-    QCOMPARE(cell.data(Qt::AccessibleDescriptionRole).toString(), details);
-    QVERIFY(cell.data(Qt::ToolTipRole).toString().startsWith(details + u'\n'));
+    const QString tip = cell.data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(details + u'\n'), qPrintable(tip));
+    const QString description = cell.data(Qt::AccessibleDescriptionRole).toString();
+    QVERIFY2(details.endsWith(description), qPrintable(description));
     // The details' last line: the keystrokes alone.
     QString altLine;
     for (const QPushButton* line : table.findChildren<QPushButton*>(u"line"_s)) {
