@@ -35,6 +35,8 @@ private slots:
     void copyTexts();
     void placement_data();
     void placement();
+    void fitsBeside_data();
+    void fitsBeside();
 };
 
 void TestTable::gridPositionAndCode_data()
@@ -334,6 +336,92 @@ void TestTable::placement()
     QCOMPARE(placed, expected);
     QCOMPARE(workArea.contains(placed), frame.width() <= workArea.width());
     QCOMPARE(!placed.intersects(fields), fieldsClear);
+}
+
+void TestTable::fitsBeside_data()
+{
+    QTest::addColumn<QRect>("workArea");
+    QTest::addColumn<QPoint>("mainAt");
+    QTest::addColumn<QList<QSize>>("frames");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("mainMovedTo");
+
+    // The main window's frame 401 × 221; the table's frames at its eight sizes, as it has them
+    // at 96 dpi, taking turns between its details beside the grid and below it. The expected
+    // places are those that laying the table out at every size in turn gave.
+    const QList<QSize> table = {{828, 704}, {648, 835}, {795, 647}, {615, 773},
+                                {795, 619}, {615, 741}, {795, 591}, {615, 709}};
+    QTest::newRow("1920 × 1080, centred: the largest with the details below, to the right")
+        << QRect(0, 0, 1920, 1080) << QPoint(759, 429) << table << 1 << QRect(1160, 245, 648, 835)
+        << QPoint(759, 429);
+    QTest::newRow("1920 × 1080, at the left edge: the largest, to the right")
+        << QRect(0, 0, 1920, 1080) << QPoint(0, 100) << table << 0 << QRect(401, 100, 828, 704)
+        << QPoint(0, 100);
+    QTest::newRow("1280 × 1024, at the right edge: the largest, to the left")
+        << QRect(0, 0, 1280, 1024) << QPoint(879, 0) << table << 0 << QRect(51, 0, 828, 704)
+        << QPoint(879, 0);
+    QTest::newRow("second screen below a panel: the largest, to the right")
+        << QRect(1920, 32, 1440, 868) << QPoint(2000, 40) << table << 0 << QRect(2401, 40, 828, 704)
+        << QPoint(2000, 40);
+    QTest::newRow("1600 × 900, centred: no side has room, the largest side by side")
+        << QRect(0, 0, 1600, 900) << QPoint(599, 339) << table << 0 << QRect(586, 196, 828, 704)
+        << QPoint(185, 339);
+    QTest::newRow("1920 × 680, at the left edge: the second size beside, the first too high")
+        << QRect(0, 0, 1920, 680) << QPoint(0, 100) << table << 2 << QRect(401, 33, 795, 647)
+        << QPoint(0, 100);
+    QTest::newRow("1200 × 1200, centred: side by side, the largest with the details below")
+        << QRect(0, 0, 1200, 1200) << QPoint(399, 489) << table << 1 << QRect(476, 365, 648, 835)
+        << QPoint(75, 489);
+    QTest::newRow("1366 × 768, centred: the largest side by side")
+        << QRect(0, 0, 1366, 768) << QPoint(482, 273) << table << 0 << QRect(469, 64, 828, 704)
+        << QPoint(68, 273);
+    QTest::newRow("1280 × 1024, centred: the largest side by side")
+        << QRect(0, 0, 1280, 1024) << QPoint(439, 401) << table << 0 << QRect(426, 320, 828, 704)
+        << QPoint(25, 401);
+    QTest::newRow("1024 × 768, centred: the third size with the details below, side by side")
+        << QRect(0, 0, 1024, 768) << QPoint(311, 273) << table << 5 << QRect(405, 27, 615, 741)
+        << QPoint(4, 273);
+    QTest::newRow("800 × 600, centred: none fits, the smallest over the least of the fields")
+        << QRect(0, 0, 800, 600) << QPoint(199, 189) << table << 7 << QRect(185, 0, 615, 709)
+        << QPoint(199, 189);
+    QTest::newRow("640 × 480, centred: the smallest at the right edge")
+        << QRect(0, 0, 640, 480) << QPoint(119, 129) << table << 7 << QRect(25, 0, 615, 709)
+        << QPoint(119, 129);
+    // The first size that fits is in the second arrangement, though the first has one later.
+    QTest::newRow("wide frames fit from the fifth size, narrow ones from the fourth")
+        << QRect(0, 0, 1121, 800) << QPoint(0, 0)
+        << QList<QSize>{{900, 650}, {500, 900}, {850, 650}, {450, 700}, {700, 650}, {400, 650}} << 3
+        << QRect(401, 0, 450, 700) << QPoint(0, 0);
+    QTest::newRow("side by side: the wide frames never, the narrow ones from the second size")
+        << QRect(0, 0, 1000, 600) << QPoint(300, 190)
+        << QList<QSize>{{900, 500}, {500, 500}, {880, 480}, {480, 480}, {860, 460}, {460, 460}} << 1
+        << QRect(450, 100, 500, 500) << QPoint(49, 190);
+}
+
+void TestTable::fitsBeside()
+{
+    QFETCH(QRect, workArea);
+    QFETCH(QPoint, mainAt);
+    QFETCH(QList<QSize>, frames);
+    QFETCH(int, size);
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, mainMovedTo);
+
+    const QRect mainFrame(mainAt, QSize(401, 221));
+    const QRect fields(mainAt + QPoint(31, 120), QSize(340, 33));
+    QList<int> asked;
+    const auto frameAt = [&](int at) {
+        asked.append(at);
+        return frames.value(at);
+    };
+    const auto sizes = int(frames.size());
+    const Placement placed = FitBeside(mainFrame, fields, sizes, 2, frameAt, workArea);
+    QCOMPARE(placed.size, size);
+    QCOMPARE(placed.frame, frame);
+    QCOMPARE(placed.mainFrameAt, mainMovedTo);
+    for (const int at : asked)
+        QVERIFY2(at >= 0 && at < sizes, qPrintable(QString::number(at)));
 }
 
 QTEST_APPLESS_MAIN(TestTable)

@@ -141,9 +141,10 @@ std::optional<int> FirstFitting(int sizes, int arrangements,
             return size;
     }
     std::optional<int> first;
-    for (int low = 0; low < largest; ++low) {
+    for (int arrangement = 0; arrangement < largest; ++arrangement) {
+        int low = arrangement;
         int high = low + (sizes - 1 - low) / arrangements * arrangements;
-        if (high == low || !fits(frameAt(high)))
+        if (!fits(frameAt(high)))
             continue;
         // The frame at low does not fit, the one at high does.
         while (high - low > arrangements) {
