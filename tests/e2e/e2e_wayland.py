@@ -25,7 +25,7 @@ from dataclasses import dataclass
 
 import pytest
 
-from xsession import Display, find, wait_for
+from xsession import Display, find, start_x_server, wait_for
 
 # pyatspi calls deprecated functions of libatspi's.
 pytestmark = pytest.mark.filterwarnings("ignore:Atspi.*is deprecated:DeprecationWarning")
@@ -93,34 +93,6 @@ class Processes:
         return False
 
 
-def start_xvfb(processes, env):
-    """Xvfb of SCREEN's size on a free display, with -noreset; sets env["DISPLAY"]. A display
-    is taken through its lock file, as xsession.start_x_server does."""
-    first = random.randrange(100, 900)
-    for number in range(first, first + 50):
-        display = f":{number}"
-        server = processes.start(["Xvfb", display, "-screen", "0", "{}x{}x24".format(*SCREEN),
-                                  "-nolisten", "tcp", "-noreset"], env)
-
-        def answers():
-            if server.poll() is not None:
-                return "gone"  # the display was taken
-            with open(f"/tmp/.X{number}-lock") as owner:
-                mine = int(owner.read().strip()) == server.pid
-            return mine and subprocess.run(["xdpyinfo", "-display", display],
-                                           capture_output=True).returncode == 0
-
-        try:
-            if wait_for("Xvfb", answers, 10) is True:
-                env["DISPLAY"] = display
-                return
-        except TimeoutError:
-            pass
-        server.kill()
-        server.wait()
-    raise TimeoutError("no X server answered")
-
-
 @dataclass
 class Session:
     """A private HOME and XDG_RUNTIME_DIR, an Xvfb (env["DISPLAY"]) and a session bus with
@@ -144,7 +116,7 @@ def session(tmp_path_factory):
                         "XDG_SESSION_TYPE")}
     env.update(HOME=str(home), XDG_RUNTIME_DIR=str(runtime), LANG="C.UTF-8", NO_AT_BRIDGE="0")
     with Processes() as processes:
-        start_xvfb(processes, env)
+        processes.running.append(start_x_server(env, size="{}x{}".format(*SCREEN)))
         bus = processes.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env,
                               stdout=subprocess.PIPE)
         env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
