@@ -21,7 +21,7 @@ import subprocess
 import pytest
 
 import winesession
-from xsession import TIMEOUT, eventually, wait_for
+from xsession import TIMEOUT, Display, eventually, start_x_server, wait_for
 
 # Each test may take a while: Wine starts a helper program for every look at the clipboard.
 pytestmark = pytest.mark.timeout(120)
@@ -363,6 +363,63 @@ def test_character_table(program):
     program.xdotool("key", "Escape")
     assert eventually(lambda: not display.windows("Tablica znakova")), \
         "Escape closes the character table"
+
+
+@pytest.fixture
+def full_hd_at_144_dpi(wine_state, tmp_path):
+    """A Wine session of its own, as a laptop with a 1920 x 1080 screen at 150 % has it: an
+    Xvfb of that size and a copy of the shared prefix whose screen density is 144 dpi (Wine
+    keeps a prefix's screen in its server, so the shared session's 1024 x 768 cannot be
+    changed for one test)."""
+    env = winesession.environment(wine_state)
+    prefix = os.path.join(tmp_path, "prefix")
+    subprocess.run(["cp", "-a", "--reflink=auto", env["WINEPREFIX"], prefix], check=True)
+    env["WINEPREFIX"] = prefix
+    server = start_x_server(env, size="1920x1080")
+    try:
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                        "/t", "REG_DWORD", "/d", "144", "/f"], env=env, check=True,
+                       capture_output=True, timeout=TIMEOUT)
+        yield Display(env)
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+        server.kill()
+        server.wait()
+
+
+def test_character_table_at_144_dpi(full_hd_at_144_dpi, program_path, helpers, output_dir):
+    # Drawn half as large again, the table still goes beside the main window with its grid
+    # and its details whole and its frame on the screen.
+    display = full_hd_at_144_dpi
+    program = Program(display, program_path, helpers, output_dir)
+    try:
+        _, _, width, height = program.geometry(program.window)
+        assert (width, height) == (602, 332), \
+            f"at 144 dpi the main window is half as large again: {width}x{height}"
+        program.focus_field(1)
+        program.xdotool("key", "F2")
+        table = display.window("Tablica znakova")
+        placed = program.rects("Tablica znakova")
+        work, frame, client = placed["work"], placed["frame"], placed["client"]
+        main = program.rects("ASCII tablica")["frame"]
+        # Qt on Wine knows the frame without its left, right and bottom border, and at 1.5
+        # a window's edge may round half a pixel out: that much is allowed.
+        border = frame[2] - client[2] + 1
+        assert work[0] <= frame[0] + border and work[1] <= frame[1] \
+            and frame[2] <= work[2] + border and frame[3] <= work[3] + border \
+            and client[3] <= work[3] + 1, \
+            f"at 144 dpi the table's frame {frame} and client area {client} lie in the work " \
+            f"area {work}"
+        # Beside the main window: the two frames meet where Qt places them, each border
+        # unknown to it.
+        assert frame[0] >= main[2] - 2 * border or frame[2] <= main[0] + 2 * border, \
+            f"... beside the main window's frame {main}"
+        program.xdotool("windowfocus", "--sync", table)
+        # Every column and row drawn whole; "č" chosen, its details shown beside the grid.
+        program.click(table, program.cell_centre(table, 12, 8))
+        print("screenshot: " + program.screenshot("table-144dpi.png", table), flush=True)
+    finally:
+        program.end()
 
 
 def test_info_window_outlives_the_main_window(program):
