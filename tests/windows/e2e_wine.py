@@ -16,6 +16,7 @@ The tests run in order on one program, each from where the one before left it:
         --helper PATH-TO-clipboardtext.exe --output-dir SCREENSHOT-DIR"""
 
 import os
+import shutil
 import subprocess
 
 import pytest
@@ -385,6 +386,7 @@ def full_hd_at_144_dpi(wine_state, tmp_path):
         subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
         server.kill()
         server.wait()
+        shutil.rmtree(prefix, ignore_errors=True)
 
 
 def test_character_table_at_144_dpi(full_hd_at_144_dpi, program_path, helpers, output_dir):
