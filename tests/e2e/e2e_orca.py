@@ -339,6 +339,12 @@ def test_click_on_a_cell(desktop, atspi, orca, table):
     spoken = orca.spoken(since)
     if taken_by_press:
         assert spoken == [], f"Orca took the clicked cell as its focus silently; heard {spoken}"
+        # Taken so, the cell leaves Orca's idea of the current row where the keys last left
+        # it: the moves that follow start from 'č' reached by keys, left and back.
+        for key, cell in (("Left", (12, 7)), ("Right", (12, 8))):
+            since = orca.mark()
+            desktop.xdotool("key", key)
+            orca.follow(rf"table cell \| {re.escape(table.getAccessibleAt(*cell).name)}", since)
     else:
         line = f"E_ row header {target.name}."
         assert line in spoken and spoken[-1] == f"{details}.", \
