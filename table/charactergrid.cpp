@@ -172,6 +172,18 @@ void CharacterGrid::focusInEvent(QFocusEvent* event)
     QTableView::focusInEvent(event);
     if (!hadCurrent && currentIndex().isValid())
         selectionModel()->clear();
+    // A screen reader hears the grid and then its current cell, as when the keys move it:
+    // the view tells of a current cell only when it changes, so the cell is told once the
+    // grid's own focus has been (after this event).
+    if (hadCurrent) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && currentIndex().isValid())
+                    QTableView::currentChanged(currentIndex(), currentIndex());
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CharacterGrid::contextMenuEvent(QContextMenuEvent* event)

@@ -95,17 +95,6 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     linesLayout_ = new QGridLayout;
     linesLayout_->setSpacing(0);
     layout->addLayout(linesLayout_);
-    // The notes take the panel's height that is left, and scroll where they need more.
-    auto* notes = new QScrollArea(this);
-    notes->setObjectName(u"notesArea"_s);
-    notes->setWidget(notes_);
-    notes->setWidgetResizable(true);
-    notes->setFrameShape(QFrame::NoFrame);
-    notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    notes->setBackgroundRole(QPalette::Window);
-    notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    notes->setMinimumHeight(2 * fontMetrics().lineSpacing());
-    layout->addWidget(notes, 1);
     // A line for each notation a character has, kept in place while a code has fewer: the
     // panel's size does not change with the current cell.
     std::size_t most = 0;
@@ -122,6 +111,20 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
         linesLayout_->addWidget(line, int(i) / columns_, int(i) % columns_);
         lines_.append(line);
     }
+    // Below the lines (and after them for Tab), the notes take the panel's height that is
+    // left, and scroll where they need more.
+    auto* notes = new QScrollArea(this);
+    notes->setObjectName(u"notesArea"_s);
+    notes->setWidget(notes_);
+    notes->setWidgetResizable(true);
+    notes->setFrameShape(QFrame::NoFrame);
+    notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notes->setBackgroundRole(QPalette::Window);
+    notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    notes->setMinimumHeight(2 * fontMetrics().lineSpacing());
+    // No stop for Tab of its own: the notes' links are, where there are any.
+    notes->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(notes, 1);
     Show(-1);
 }
 
@@ -158,6 +161,7 @@ void DetailsPanel::Show(int code)
         character_->clear();
         names_->setText(u"Odaberite znak u tablici."_s);
         notes_->clear();
+        notes_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         return;
     }
     character_->setText(Text(CodeTable::CellText(code)));
@@ -175,4 +179,8 @@ void DetailsPanel::Show(int code)
     if (!links.isEmpty())
         notes.append(u"Vidi i: "_s + links.join(u"; "_s));
     notes_->setText(notes.join(u"<br>"_s));
+    // Tab reaches the links (Enter follows one); notes without links are no stop for Tab.
+    notes_->setTextInteractionFlags(links.isEmpty() ? Qt::LinksAccessibleByMouse
+                                                    : Qt::LinksAccessibleByMouse |
+                                                          Qt::LinksAccessibleByKeyboard);
 }

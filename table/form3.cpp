@@ -93,6 +93,9 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     search_->setObjectName(u"search"_s);
     search_->setPlaceholderText(u"ime, znak, broj ili zapis (Ctrl+F)"_s);
     search_->setAccessibleName(u"Traži"_s);
+    // The caret placed now, not when the field first takes the focus: Qt would report that
+    // first move ahead of the focus, and Orca then takes the field without a word.
+    search_->selectAll();
     // The clear button's icon comes from the desktop's icon theme, whose index Qt reads at the
     // first look-up: a third of the table's cost to open. The button shows only while the
     // field holds text and takes no room before, so it is made when the field is first used.

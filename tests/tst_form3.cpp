@@ -159,6 +159,8 @@ private slots:
     void oneCellIsSelectedAtATime_data();
     void oneCellIsSelectedAtATime();
     void tabLeavesTheCurrentCell();
+    void tabStopsAtEveryPartThatTakesKeys_data();
+    void tabStopsAtEveryPartThatTakesKeys();
     void choosingTheCurrentCellAgainRefillsTheFields_data();
     void choosingTheCurrentCellAgainRefillsTheFields();
     void keysChooseTheCellOfWhatTheyType_data();
@@ -1038,6 +1040,43 @@ void TestForm3::tabLeavesTheCurrentCell()
     }
     QCOMPARE(chosen.size(), 0);
     QCOMPARE(Fields(form).at(1), u"65"_s);
+}
+
+void TestForm3::tabStopsAtEveryPartThatTakesKeys_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("stops");
+
+    // From the grid round to it, the details' lines as one stop: the notes are a stop only
+    // where they hold links, and nothing else of the details panel is.
+    const QStringList around{u"collected"_s, u"copyCollected"_s, u"search"_s, u"grid"_s};
+    QTest::newRow("no current cell") << -1 << QStringList{u"grid"_s} + around;
+    QTest::newRow("'!': no notes") << 33 << QStringList{u"grid"_s, u"line"_s} + around;
+    QTest::newRow("'č': notes without links") << 232 << QStringList{u"grid"_s, u"line"_s} + around;
+    QTest::newRow("space: a link to NBSP")
+        << 32 << QStringList{u"grid"_s, u"line"_s, u"notes"_s} + around;
+}
+
+void TestForm3::tabStopsAtEveryPartThatTakesKeys()
+{
+    QFETCH(int, code);
+    QFETCH(QStringList, stops);
+
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    if (code >= 0)
+        Click(table, code);
+    grid->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QStringList visited{grid->objectName()};
+    for (int i = 0; i < 40 && (visited.size() == 1 || QApplication::focusWidget() != grid); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString name = QApplication::focusWidget()->objectName();
+        if (name != visited.last())
+            visited << name;
+    }
+    QCOMPARE(visited, stops);
 }
 
 void TestForm3::choosingTheCurrentCellAgainRefillsTheFields_data()

@@ -299,10 +299,10 @@ def table(desktop, orca, app, window):
 
 # Each cell is spoken by its name as the current cell moves with the keys: a typed character,
 # then the arrows. Orca reads the cell alone, with the header of a row or column that it
-# enters; the rest of the cell's details follow last.
+# enters; the rest of the cell's details follow last. (Opened on the main window's 'Č', in
+# column _8, the grid has said that cell as it took the focus.)
 @pytest.mark.parametrize("what, keys, cell, line", [
-    ("a typed 'č'", ("type", "č"), (12, 8),
-     "E_ row header _8 column header č, 232, malo slovo c s kvačicom."),
+    ("a typed 'č'", ("type", "č"), (12, 8), "E_ row header č, 232, malo slovo c s kvačicom."),
     ("Right", ("key", "Right"), (12, 9), "_9 column header é, 233, malo slovo e s akutom."),
     ("Down", ("key", "Down"), (13, 9), "F_ row header ů, 249, malo slovo u s kružićem."),
     ("Left", ("key", "Left"), (13, 8), "_8 column header ř, 248, malo slovo r s kvačicom."),
@@ -404,6 +404,31 @@ def test_copy_says_what_was_copied(desktop, atspi, orca, app, table, how, said):
     spoken = orca.hear(f"the notification after {how}", lambda s: notifications(s), since)
     assert notifications(spoken) == [said], \
         f"after {how} Orca speaks 'notification {said}' once; heard {spoken}"
+
+
+# The table's stops for the keys, each spoken as it takes the focus: Ctrl+F into the search
+# field the first time it takes the focus (Qt told its caret's first move ahead of the focus,
+# and Orca took the field without a word); Tab back into the grid, which says its current
+# cell after its name; Tab from the grid to the first line of the details (an empty stop of
+# the notes' scroll area came between).
+@pytest.mark.parametrize("what, key, focus, said", [
+    ("Ctrl+F", "ctrl+f", r"text \| Traži", ["Traži: text."]),
+    ("Tab into the grid", "Tab", r"table cell \| č, .*",
+     ["Znakovi kodne stranice Windows-1250",
+      "E_ row header _8 column header č, 232, malo slovo c s kvačicom.",
+      "Binarni zapis 11101000, Kraći zapis E8, Unicode U+010D, UTF-8 C4 8D."]),
+    ("Tab from the grid", "Tab", r"push button \| Broj 232", ["Broj 232 push button."]),
+])
+def test_keys_move_between_the_tables_parts(desktop, orca, table, what, key, focus, said):
+    # From where the copies left the table: 'č' current, the focus on its UTF-8 line.
+    since = orca.mark()
+    desktop.xdotool("key", key)
+    orca.follow(focus, since)
+    spoken = orca.spoken(since)
+    # Orca echoes the key and reads the field's placeholder or the line's tooltip after it.
+    heard = [u for u in spoken if u not in ("tab ", "left control ")
+             and not u.startswith(("ime, znak", "Kopiraj "))]
+    assert heard == said, f"after {what} Orca speaks {said}; heard {spoken}"
 
 
 # Typed into the search field letter by letter, each change of what is found is counted once:
