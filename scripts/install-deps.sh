@@ -13,8 +13,9 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-wine
     # Qt's own texts in Croatian
     qt6-translations-l10n
-    # the session-bus check speaks to the bus through libdbus
-    libdbus-1-dev
+    # the session-bus check speaks to the bus through libdbus; window frames are read from
+    # the X server through libxcb where the window manager does not tell them
+    libdbus-1-dev libxcb1-dev
     # the Debian package and its checks
     dpkg-dev file lintian appstream desktop-file-utils
     # tests through a real X server and the accessibility bus

@@ -11,13 +11,71 @@
 #include <functional>
 #include <optional>
 
+#ifdef ASCII_TABLICA_X11_FRAMES
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+#endif
+
 namespace {
+
+#ifdef ASCII_TABLICA_X11_FRAMES
+// The frame of a shown window as the X tree has it: the window's ancestor that is a child of
+// the root. Qt reads the tree too, but once, when the window is mapped and not yet framed,
+// and then again only when told that the frame changed; a window manager that neither says
+// the frame's size (_NET_FRAME_EXTENTS) nor sends a ConfigureNotify after framing (weston's,
+// under XWayland) leaves Qt's margins at none.
+QMargins MarginsInTheTree(const QWidget* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !window->isVisible())
+        return {};
+    xcb_connection_t* connection = x11->connection();
+    const auto reply = [](auto* raw) {
+        return std::unique_ptr<std::remove_pointer_t<decltype(raw)>, decltype(&std::free)>(
+            raw, &std::free);
+    };
+    const auto client = static_cast<xcb_window_t>(window->winId());
+    xcb_window_t frame = client;
+    for (;;) {
+        const auto tree =
+            reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        if (!tree)
+            return {};
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    if (frame == client)
+        return {}; // no window manager: no frame
+    const auto outer =
+        reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    const auto inner =
+        reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
+    const auto offset = reply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client, frame, 0, 0), nullptr));
+    if (!outer || !inner || !offset)
+        return {};
+    const int border = outer->border_width;
+    const QMargins pixels(offset->dst_x + border, offset->dst_y + border,
+                          outer->width + border - inner->width - offset->dst_x,
+                          outer->height + border - inner->height - offset->dst_y);
+    const qreal ratio = window->devicePixelRatio();
+    return {qRound(pixels.left() / ratio), qRound(pixels.top() / ratio),
+            qRound(pixels.right() / ratio), qRound(pixels.bottom() / ratio)};
+}
+#endif
 
 // The margins of a window's frame as its window manager draws them; none before it has one.
 QMargins FrameMargins(const QWidget* window)
 {
     const QWindow* handle = window->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+#ifdef ASCII_TABLICA_X11_FRAMES
+    if (margins.isNull())
+        return MarginsInTheTree(window);
+#endif
+    return margins;
 }
 
 const QScreen* ScreenOf(const QWidget* window)

@@ -313,11 +313,8 @@ def test_xwayland_the_table_leaves_the_fields_clear(on_xwayland):
     assert not covered, f"the table {on_xwayland.table} covers {covered}"
 
 
-@pytest.mark.xfail(strict=True, reason=(
-    "weston's X window manager sets no _NET_FRAME_EXTENTS and sends no ConfigureNotify after "
-    "framing a window, so Qt 6.4 keeps its frame margins at 0: the table is placed flush "
-    "with the bottom of the screen as if unframed, and weston's 27 px title bar pushes it "
-    "past the edge"))
+# weston's X window manager neither sets _NET_FRAME_EXTENTS nor sends a ConfigureNotify after
+# framing a window: the program reads the frame (a 27 px title bar) from the X tree.
 def test_xwayland_the_table_lies_inside_the_screen(on_xwayland):
     assert on_xwayland.table.inside(SCREEN_RECT), f"the table {on_xwayland.table}"
 
