@@ -66,11 +66,18 @@ QMargins MarginsInTheTree(const QWidget* window)
 }
 #endif
 
+// The margins of a window's frame as Qt knows them: none before the window manager has framed
+// the window and said so.
+QMargins QtFrameMargins(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
 // The margins of a window's frame as its window manager draws them; none before it has one.
 QMargins FrameMargins(const QWidget* window)
 {
-    const QWindow* handle = window->windowHandle();
-    const QMargins margins = handle ? handle->frameMargins() : QMargins();
+    const QMargins margins = QtFrameMargins(window);
 #ifdef ASCII_TABLICA_X11_FRAMES
     if (margins.isNull())
         return MarginsInTheTree(window);
@@ -99,15 +106,15 @@ public:
     }
 
     // A window manager frames a window only once it is shown, so it was placed without its
-    // frame; when the frame appears (the window moves into it), it is placed again.
+    // frame; when Qt learns of the frame (the window moves into it), it is placed again.
     void WatchForFrame()
     {
         QWindow* handle = window_->windowHandle();
-        if (!handle || !FrameMargins(window_).isNull())
+        if (!handle || !QtFrameMargins(window_).isNull())
             return;
         auto* watch = new QObject(this);
         const auto framed = [this, watch] {
-            if (FrameMargins(window_).isNull())
+            if (QtFrameMargins(window_).isNull())
                 return;
             delete watch; // once
             Place();
