@@ -97,9 +97,8 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     layout->addLayout(linesLayout_);
     // A line for each notation a character has, kept in place while a code has fewer: the
     // panel's size does not change with the current cell.
-    std::size_t most = 0;
-    for (int code = CodeTable::firstCode; code <= CodeTable::lastCode; ++code)
-        most = std::max(most, CodeTable::Notations(code, SystemCodePages()).size());
+    // Every character has them all (the space as any): undefined codes have fewer.
+    const std::size_t most = CodeTable::Notations(CodeTable::firstCode, SystemCodePages()).size();
     for (std::size_t i = 0; i < most; ++i) {
         auto* line = new NotationLine(this);
         line->setObjectName(u"line"_s);

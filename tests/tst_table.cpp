@@ -26,7 +26,7 @@ private slots:
     void outsideTheGrid();
     void headers_data();
     void headers();
-    void exactlyFiveCodesAreUndefined();
+    void fiveCodesAreUndefinedAndHaveFewerNotations();
     void cellTexts_data();
     void cellTexts();
     void details_data();
@@ -129,7 +129,7 @@ void TestTable::headers()
     QCOMPARE(Text(CodeTable::ColumnCodes(section)), columnCodes);
 }
 
-void TestTable::exactlyFiveCodesAreUndefined()
+void TestTable::fiveCodesAreUndefinedAndHaveFewerNotations()
 {
     QList<int> undefined;
     for (int code = CodeTable::firstCode; code <= CodeTable::lastCode; ++code) {
@@ -137,6 +137,14 @@ void TestTable::exactlyFiveCodesAreUndefined()
             undefined << code;
     }
     QCOMPARE(undefined, (QList<int>{129, 131, 136, 144, 152}));
+    // The details panel makes as many lines as the space has notations: every defined code
+    // has as many, the undefined ones fewer.
+    const std::size_t all = CodeTable::Notations(CodeTable::firstCode).size();
+    for (int code = CodeTable::firstCode; code <= CodeTable::lastCode; ++code) {
+        const std::size_t lines = CodeTable::Notations(code).size();
+        QVERIFY2(CodeTable::IsUndefined(code) ? lines < all : lines == all,
+                 qPrintable(QString::number(code)));
+    }
 }
 
 void TestTable::cellTexts_data()

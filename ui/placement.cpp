@@ -195,7 +195,9 @@ std::optional<QRect> SideWithRoom(const QRect& mainFrame, QSize frame, const QRe
 
 // The first of the sizes whose frame fits, or none. A frame that fits still fits when it is no
 // larger, so along each arrangement's sizes the frames fit from one size on: after the largest
-// and the smallest of each arrangement, the frames between are halved down to that size.
+// and the smallest of each arrangement, the frames between are halved down to that size. Each
+// frame asked for is a layout of the window at new fonts: an arrangement is searched only
+// among the sizes before the first found so far, since a later one could not be the first.
 std::optional<int> FirstFitting(int sizes, int arrangements,
                                 const std::function<QSize(int)>& frameAt,
                                 const std::function<bool(QSize)>& fits)
@@ -208,15 +210,18 @@ std::optional<int> FirstFitting(int sizes, int arrangements,
     std::optional<int> first;
     for (int arrangement = 0; arrangement < largest; ++arrangement) {
         int low = arrangement;
-        int high = low + (sizes - 1 - low) / arrangements * arrangements;
-        if (!fits(frameAt(high)))
+        const int last = first ? *first - 1 : sizes - 1;
+        if (last <= low)
+            continue;
+        int high = low + (last - low) / arrangements * arrangements;
+        if (high == low || !fits(frameAt(high)))
             continue;
         // The frame at low does not fit, the one at high does.
         while (high - low > arrangements) {
             const int middle = low + (high - low) / (2 * arrangements) * arrangements;
             (fits(frameAt(middle)) ? high : low) = middle;
         }
-        first = std::min(first.value_or(high), high);
+        first = high;
     }
     return first;
 }
