@@ -13,6 +13,7 @@
 
 #ifdef ASCII_TABLICA_X11_FRAMES
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <xcb/xcb.h>
 #endif
@@ -25,10 +26,46 @@ namespace {
 // and then again only when told that the frame changed; a window manager that neither says
 // the frame's size (_NET_FRAME_EXTENTS) nor sends a ConfigureNotify after framing (weston's,
 // under XWayland) leaves Qt's margins at none.
+// libxcb, which Qt's X platform has loaded: its functions are looked up there, since linking it
+// into the program would put it ahead of Qt in every symbol lookup of the start.
+struct Xcb {
+    decltype(&xcb_query_tree) queryTree;
+    decltype(&xcb_query_tree_reply) queryTreeReply;
+    decltype(&xcb_get_geometry) getGeometry;
+    decltype(&xcb_get_geometry_reply) getGeometryReply;
+    decltype(&xcb_translate_coordinates) translateCoordinates;
+    decltype(&xcb_translate_coordinates_reply) translateCoordinatesReply;
+};
+
+const Xcb* LoadedXcb()
+{
+    static const std::optional<Xcb> xcb = []() -> std::optional<Xcb> {
+        void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return std::nullopt;
+        const auto find = [library](auto& function, const char* name) {
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            return function != nullptr;
+        };
+        Xcb found{};
+        const bool all = find(found.queryTree, "xcb_query_tree") &&
+                         find(found.queryTreeReply, "xcb_query_tree_reply") &&
+                         find(found.getGeometry, "xcb_get_geometry") &&
+                         find(found.getGeometryReply, "xcb_get_geometry_reply") &&
+                         find(found.translateCoordinates, "xcb_translate_coordinates") &&
+                         find(found.translateCoordinatesReply, "xcb_translate_coordinates_reply");
+        dlclose(library); // Qt keeps it loaded
+        return all ? std::optional(found) : std::nullopt;
+    }();
+    return xcb ? &*xcb : nullptr;
+}
+
 QMargins MarginsInTheTree(const QWidget* window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->isVisible())
+    const Xcb* xcb = LoadedXcb();
+    if (!x11 || !xcb || !window->isVisible())
         return {};
     xcb_connection_t* connection = x11->connection();
     const auto reply = [](auto* raw) {
@@ -39,7 +76,7 @@ QMargins MarginsInTheTree(const QWidget* window)
     xcb_window_t frame = client;
     for (;;) {
         const auto tree =
-            reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+            reply(xcb->queryTreeReply(connection, xcb->queryTree(connection, frame), nullptr));
         if (!tree)
             return {};
         if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
@@ -49,11 +86,11 @@ QMargins MarginsInTheTree(const QWidget* window)
     if (frame == client)
         return {}; // no window manager: no frame
     const auto outer =
-        reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+        reply(xcb->getGeometryReply(connection, xcb->getGeometry(connection, frame), nullptr));
     const auto inner =
-        reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
-    const auto offset = reply(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, client, frame, 0, 0), nullptr));
+        reply(xcb->getGeometryReply(connection, xcb->getGeometry(connection, client), nullptr));
+    const auto offset = reply(xcb->translateCoordinatesReply(
+        connection, xcb->translateCoordinates(connection, client, frame, 0, 0), nullptr));
     if (!outer || !inner || !offset)
         return {};
     const int border = outer->border_width;
