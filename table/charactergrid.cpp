@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +28,33 @@ public:
         setSectionsClickable(false);
     }
 
+    // Qt measures every section for a header's size, at each new font; the sections differ
+    // only in their two-character labels, so the widest few in the face that Qt measures them
+    // in (bold) stand for all.
+    QSize sizeHint() const override
+    {
+        if (!model() || count() == 0)
+            return QHeaderView::sizeHint();
+        if (font() != measuredFont_ || !measured_.isValid()) {
+            QFont bold = font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            QList<int> advances;
+            for (int section = 0; section < count(); ++section) {
+                advances.append(metrics.horizontalAdvance(
+                    model()->headerData(section, orientation()).toString()));
+            }
+            const int widest = *std::max_element(advances.cbegin(), advances.cend());
+            measured_ = QSize();
+            for (int section = 0; section < count(); ++section) {
+                if (advances[section] >= widest - 2)
+                    measured_ = measured_.expandedTo(sectionSizeFromContents(section));
+            }
+            measuredFont_ = font();
+        }
+        return measured_;
+    }
+
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
     {
@@ -39,6 +67,8 @@ protected:
 
 private:
     QTableView* grid_;
+    mutable QFont measuredFont_;
+    mutable QSize measured_;
 };
 
 } // namespace

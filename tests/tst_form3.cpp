@@ -174,6 +174,7 @@ private slots:
     void windowFace();
     void gridIsNamedForScreenReaders();
     void headersStayFixed();
+    void headersMeasureAsQtDoes();
     void headersHighlightTheCurrentRowAndColumn();
     void detailsLineShowsItsWholeText();
     void onlyEscapeWithoutModifiersCloses_data();
@@ -1314,6 +1315,32 @@ void TestForm3::gridIsNamedForScreenReaders()
     QCOMPARE(grid->text(QAccessible::Name), u"Znakovi kodne stranice Windows-1250"_s);
     // What Orca says of a table's size it does not say of a layered pane.
     QCOMPARE(grid->text(QAccessible::Description), u"14 redaka po 16 znakova"_s);
+}
+
+void TestForm3::headersMeasureAsQtDoes()
+{
+    // The headers measure their widest label alone: at every size of the table they are as
+    // large as Qt's own headers, which measure every section, would make them.
+    Form3* table = Open();
+    QVERIFY(table);
+    QTableView* grid = Grid(table);
+    for (int size = 0; size < table->Sizes(); ++size) {
+        table->SetSize(size);
+        for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+            QHeaderView qts(header->orientation());
+            qts.setModel(grid->model());
+            qts.setFont(header->font());
+            qts.ensurePolished();
+            QVERIFY2(header->sizeHint() == qts.sizeHint(),
+                     qPrintable(
+                         u"size %1, %2 header: %3 x %4, Qt's %5 x %6"_s.arg(size)
+                             .arg(header->orientation() == Qt::Horizontal ? u"column"_s : u"row"_s)
+                             .arg(header->sizeHint().width())
+                             .arg(header->sizeHint().height())
+                             .arg(qts.sizeHint().width())
+                             .arg(qts.sizeHint().height())));
+        }
+    }
 }
 
 void TestForm3::headersStayFixed()
