@@ -91,6 +91,17 @@ class Orca:
         self.wait(f"Orca's focus to be {focus}",
                   lambda: re.fullmatch(focus, self.focus(since) or "") and self.settled(), since)
 
+    def press(self, desktop, key):
+        """Presses a key of Orca's own (flat review), waits until Orca has handled it and has
+        nothing left to do, and gives back what it spoke."""
+        done = "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT: '%s'" % key.split("+")[-1]
+        handled = self.text().count(done)
+        since = self.mark()
+        desktop.xdotool("key", key)
+        self.wait(f"Orca to handle {key}", lambda: self.text().count(done) > handled, since)
+        self.wait("Orca's event queue to empty", self.settled, since)
+        return self.spoken(since)
+
     def wait(self, what, probe, since=0):
         """Waits for probe(); in time or not, what Orca said meanwhile is in the failure."""
         try:
@@ -247,13 +258,7 @@ def test_flat_review_reads_the_info_window(desktop, orca):
     lines = []
     keys = ["Insert+KP_Home"] + ["KP_Page_Up"] * 6
     for key in keys:
-        done = "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT: '%s'" % key.split("+")[-1]
-        handled = orca.text().count(done)
-        since = orca.mark()
-        desktop.xdotool("key", key)
-        orca.wait(f"Orca to handle {key}", lambda: orca.text().count(done) > handled, since)
-        orca.wait("Orca's event queue to empty", orca.settled, since)
-        spoken = orca.spoken(since)
+        spoken = orca.press(desktop, key)
         if not spoken and key != keys[0]:
             break  # the last line was read
         lines.extend(spoken)
@@ -481,13 +486,7 @@ def test_flat_review_reads_every_cell(desktop, orca, table, search_field):
     row = " ".join(["2_"] + [table.getAccessibleAt(0, column).name for column in range(16)])
     lines = []
     for key in ["Insert+KP_Home"] + ["KP_Page_Up"] * 4:
-        done = "^^^^^ CONSUME ATSPI_KEY_PRESSED_EVENT: '%s'" % key.split("+")[-1]
-        handled = orca.text().count(done)
-        since = orca.mark()
-        desktop.xdotool("key", key)
-        orca.wait(f"Orca to handle {key}", lambda: orca.text().count(done) > handled, since)
-        orca.wait("Orca's event queue to empty", orca.settled, since)
-        lines.extend(orca.spoken(since))
+        lines.extend(orca.press(desktop, key))
         if lines and lines[-1].startswith("2_"):
             break
     assert lines and lines[-1] == row, \

@@ -25,7 +25,7 @@ from dataclasses import dataclass
 
 import pytest
 
-from xsession import Display, find, start_x_server, wait_for
+from xsession import Display, end_processes, find, start_x_server, wait_for
 
 # pyatspi calls deprecated functions of libatspi's.
 pytestmark = pytest.mark.filterwarnings("ignore:Atspi.*is deprecated:DeprecationWarning")
@@ -82,14 +82,7 @@ class Processes:
         return self
 
     def __exit__(self, *exception):
-        for process in reversed(self.running):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.running)
         return False
 
 

@@ -107,6 +107,18 @@ def xlib():
     return x11
 
 
+def end_processes(processes):
+    """Ends the processes, the last started first: asked to end, then killed after 5 s."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 class Display:
     """An X display, given by the environment its programs run with (env["DISPLAY"])."""
 
@@ -248,14 +260,7 @@ class Desktop(Display):
         return wait_for(f"{name} on the accessibility bus", found, timeout)
 
     def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        end_processes(self.processes)
         self.processes.clear()
         shutil.rmtree(self.home, ignore_errors=True)
 
