@@ -99,24 +99,21 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     HideFromScreenReaders(
         MakeLabel(this, u"Label5"_s, u"kovi"_s, {3060, 2700, 525, 255}, mark, QColor(0, 0, 128)));
 
-    // A new QLineEdit lays out its empty text once in the application's font before it takes
-    // its own. The fields' font stands in as the application's while they are made, so that
-    // layout needs no other face: for the default "Sans Serif", a name that no installed font
-    // has, Qt would search every installed font and load a face that is never drawn.
-    const QFont applicationFont = QGuiApplication::font();
-    QGuiApplication::setFont(fieldFont);
     const QString opensTable = u" Tablicu znakova otvara F2."_s;
     const QString codePage = u" Kodovi su iz kodne stranice Windows-1250."_s + opensTable;
-    Text1 = MakeField(this, u"Text1"_s, u"Znak"_s, u"Znak."_s + codePage, {480, 1350, 585, 495},
-                      darkBlue);
-    Text2 = MakeField(this, u"Text2"_s, u"Broj"_s, u"ASCII broj znaka (32 do 255)."_s + codePage,
+    {
+        const ApplicationFontWhileMaking fieldsMade(fieldFont);
+        Text1 = MakeField(this, u"Text1"_s, u"Znak"_s, u"Znak."_s + codePage, {480, 1350, 585, 495},
+                          darkBlue);
+        Text2 =
+            MakeField(this, u"Text2"_s, u"Broj"_s, u"ASCII broj znaka (32 do 255)."_s + codePage,
                       {1290, 1350, 855, 495}, green);
-    Text3 = MakeField(this, u"Text3"_s, u"Binarni zapis"_s,
-                      u"Binarni zapis ASCII broja."_s + codePage, {2340, 1350, 1725, 495}, red);
-    Text4 = MakeField(this, u"Text4"_s, u"Kraći zapis"_s,
-                      u"Heksadekadski (kraći) zapis ASCII broja."_s + codePage,
-                      {4260, 1350, 1185, 495}, purple);
-    QGuiApplication::setFont(applicationFont);
+        Text3 = MakeField(this, u"Text3"_s, u"Binarni zapis"_s,
+                          u"Binarni zapis ASCII broja."_s + codePage, {2340, 1350, 1725, 495}, red);
+        Text4 = MakeField(this, u"Text4"_s, u"Kraći zapis"_s,
+                          u"Heksadekadski (kraći) zapis ASCII broja."_s + codePage,
+                          {4260, 1350, 1185, 495}, purple);
+    }
     // The character's caption reaches under the top of the first two fields, where it draws
     // nothing: masked off there, it is not laid out and drawn again with each field's repaint.
     label1->setMask(QRect(0, 0, label1->width(), Text1->y() - label1->y()));

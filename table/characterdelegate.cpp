@@ -93,16 +93,15 @@ CharacterDelegate::CharacterDelegate(QObject* parent) : QStyledItemDelegate(pare
 
 void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
 {
-    if (character_.pointSizeF() == characterPoints && code_.pointSizeF() == codePoints &&
-        !cell_.isEmpty())
+    if (characterPoints_ == characterPoints && codePoints_ == codePoints && !cell_.isEmpty())
         return;
-    character_ = FieldFont(characterPoints);
-    code_ = FieldFont(codePoints);
+    characterPoints_ = characterPoints;
+    codePoints_ = codePoints;
+    characterFace_ = FieldFace(characterPoints);
+    codeFace_ = FieldFace(codePoints);
     // The marks in the narrow face: "NBSP" is the widest text of a cell at small sizes.
-    mark_ = code_;
+    mark_ = FieldFont(codePoints);
     mark_.setStretch(QFont::SemiCondensed);
-    characterFace_ = QRawFont::fromFont(character_);
-    codeFace_ = QRawFont::fromFont(code_);
     const auto glyphsOf = [](const QRawFont& face, const QString& text) {
         const QList<quint32> indexes = face.glyphIndexesForString(text);
         const QList<qreal> advances = DesignAdvances(face, indexes);
@@ -119,9 +118,9 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
     characters_ = glyphsOf(characterFace_, characters);
     digits_ = glyphsOf(codeFace_, u"0123456789"_s);
 
-    const QFontMetricsF code(code_), mark(mark_);
-    qreal width =
-        std::max(code.horizontalAdvance(u"255"_s), mark.horizontalAdvance(u"NBSP"_s) + 2 * padding);
+    // The widest code as its digits are drawn.
+    qreal width = std::max(digits_.value(2).advance + 2 * digits_.value(5).advance,
+                           QFontMetricsF(mark_).horizontalAdvance(u"NBSP"_s) + 2 * padding);
     qreal widest = 0;
     for (const Glyph& glyph : characters_)
         widest = std::max(widest, glyph.advance);
@@ -131,9 +130,13 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
         if (glyph.advance > widest - 2)
             width = std::max(width, characterFace_.boundingRect(glyph.index).width() + 1);
     }
-    characterHeight_ = QFontMetrics(character_).height();
+    // A line's height as Qt gives it for a font (QFontMetrics::height).
+    const auto height = [](const QRawFont& face) {
+        return qRound(face.ascent()) + qRound(face.descent());
+    };
+    characterHeight_ = height(characterFace_);
     cell_ = QSize(int(std::ceil(width)) + 2 * padding + 2,
-                  characterHeight_ + gap + QFontMetrics(code_).height() + 2 * padding);
+                  characterHeight_ + gap + height(codeFace_) + 2 * padding);
 }
 
 void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,

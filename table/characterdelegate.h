@@ -24,8 +24,8 @@ public:
     // and 7.5 pt unless set.
     void SetSizes(qreal characterPoints, qreal codePoints);
 
-    // The font of the cells' characters.
-    const QFont& characterFont() const { return character_; }
+    // The face of the cells' characters.
+    const QRawFont& characterFace() const { return characterFace_; }
 
     // The size of every cell: room for the widest character and the code beneath it.
     QSize cellSize() const { return cell_; }
@@ -40,8 +40,8 @@ private:
     static void DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<Glyph>& glyphs,
                            qreal centreX, qreal baseline);
 
-    QFont character_;
-    QFont code_;
+    qreal characterPoints_ = 0;
+    qreal codePoints_ = 0;
     QFont mark_;
     // The cells' characters and the codes' digits as glyphs, looked up once: drawn as glyph
     // runs, the 224 cells need no text layout each.

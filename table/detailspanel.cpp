@@ -5,10 +5,12 @@
 #include "systemcodepages.h"
 
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -63,11 +65,48 @@ private:
 
 } // namespace
 
+// The character drawn large, in glyphs of the fields' face (see FieldFace): a font at each
+// size the table tries would be matched anew. Screen readers read the label's text.
+class DetailsPanel::Character : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void SetFace(const QRawFont& face)
+    {
+        face_ = face;
+        const int height = qRound(face.ascent()) + qRound(face.descent());
+        setFixedSize(height, height);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QList<quint32> glyphs = face_.glyphIndexesForString(text());
+        QList<QPointF> positions;
+        qreal x = 0;
+        for (const QPointF& advance : face_.advancesForGlyphIndexes(glyphs)) {
+            positions.append({x, 0});
+            x += advance.x();
+        }
+        QGlyphRun run;
+        run.setRawFont(face_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawGlyphRun(
+            QPointF(0, (height() - face_.ascent() - face_.descent()) / 2 + face_.ascent()), run);
+    }
+
+private:
+    QRawFont face_;
+};
+
 DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
 {
-    character_ = new QLabel(this);
+    character_ = new Character(this);
     character_->setObjectName(u"character"_s);
-    character_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     names_ = new QLabel(this);
     names_->setObjectName(u"names"_s);
     names_->setWordWrap(true);
@@ -136,9 +175,7 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
             linesLayout_->addWidget(lines_[i], int(i) / columns_, int(i) % columns_);
         }
     }
-    character_->setFont(FieldFont(characterPoints));
-    character_->setFixedSize(character_->fontMetrics().height(),
-                             character_->fontMetrics().height());
+    character_->SetFace(FieldFace(characterPoints));
     QFont text = font();
     text.setPointSizeF(textPoints);
     setFont(text);

@@ -29,7 +29,9 @@ signals:
     void linkFollowed(int code);
 
 private:
-    QLabel* character_;
+    class Character;
+
+    Character* character_;
     QLabel* names_;
     QLabel* notes_;
     QList<QPushButton*> lines_;

@@ -89,66 +89,69 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     // installed font for it.
     setFont(NamedFont(u"Verdana"_s, DesktopPoints(), false));
 
-    search_ = new QLineEdit(this);
-    search_->setObjectName(u"search"_s);
-    search_->setPlaceholderText(u"ime, znak, broj ili zapis (Ctrl+F)"_s);
-    search_->setAccessibleName(u"Traži"_s);
-    // The caret placed now, not when the field first takes the focus: Qt would report that
-    // first move ahead of the focus, and Orca then takes the field without a word.
-    search_->selectAll();
-    // The clear button's icon comes from the desktop's icon theme, whose index Qt reads at the
-    // first look-up: a third of the table's cost to open. The button shows only while the
-    // field holds text and takes no room before, so it is made when the field is first used.
-    search_->installEventFilter(this);
-    matches_ = new QLabel(this);
-    matches_->setObjectName(u"matches"_s);
-    // A long text (a garbling) takes the room beside the search field that there is: it would
-    // widen the window of fixed size past the screen.
-    matches_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    {
+        const ApplicationFontWhileMaking partsMade(font());
+        search_ = new QLineEdit(this);
+        search_->setObjectName(u"search"_s);
+        search_->setPlaceholderText(u"ime, znak, broj ili zapis (Ctrl+F)"_s);
+        search_->setAccessibleName(u"Traži"_s);
+        // The caret placed now, not when the field first takes the focus: Qt would report that
+        // first move ahead of the focus, and Orca then takes the field without a word.
+        search_->selectAll();
+        // The clear button's icon comes from the desktop's icon theme, whose index Qt reads at the
+        // first look-up: a third of the table's cost to open. The button shows only while the
+        // field holds text and takes no room before, so it is made when the field is first used.
+        search_->installEventFilter(this);
+        matches_ = new QLabel(this);
+        matches_->setObjectName(u"matches"_s);
+        // A long text (a garbling) takes the room beside the search field that there is: it would
+        // widen the window of fixed size past the screen.
+        matches_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    model_ = new CharacterModel(this);
-    grid_ = new CharacterGrid(this);
-    grid_->setObjectName(u"grid"_s);
-    grid_->setAccessibleName(u"Znakovi kodne stranice Windows-1250"_s);
-    grid_->setAccessibleDescription(u"14 redaka po 16 znakova"_s);
-    delegate_ = new CharacterDelegate(grid_);
-    grid_->setItemDelegate(delegate_);
-    grid_->setModel(model_);
-    grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // The grid's size is its content's, asked for when the window is laid out (after the
-    // style and fonts have polished the headers): see CharacterGrid::sizeHint.
-    grid_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        model_ = new CharacterModel(this);
+        grid_ = new CharacterGrid(this);
+        grid_->setObjectName(u"grid"_s);
+        grid_->setAccessibleName(u"Znakovi kodne stranice Windows-1250"_s);
+        grid_->setAccessibleDescription(u"14 redaka po 16 znakova"_s);
+        delegate_ = new CharacterDelegate(grid_);
+        grid_->setItemDelegate(delegate_);
+        grid_->setModel(model_);
+        grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+        // The grid's size is its content's, asked for when the window is laid out (after the
+        // style and fonts have polished the headers): see CharacterGrid::sizeHint.
+        grid_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    details_ = new DetailsPanel(this);
-    details_->setObjectName(u"details"_s);
+        details_ = new DetailsPanel(this);
+        details_->setObjectName(u"details"_s);
 
-    collected_ = new QLineEdit(this);
-    collected_->setObjectName(u"collected"_s);
-    collected_->setAccessibleName(u"Znakovi za kopiranje"_s);
-    collected_->setToolTip(u"Dvoklik, Enter ili Insert u tablici dodaje znak."_s);
-    copyCollected_ = new QPushButton(u"&Kopiraj"_s, this);
-    copyCollected_->setObjectName(u"copyCollected"_s);
-    copyCollected_->setAutoDefault(false);
+        collected_ = new QLineEdit(this);
+        collected_->setObjectName(u"collected"_s);
+        collected_->setAccessibleName(u"Znakovi za kopiranje"_s);
+        collected_->setToolTip(u"Dvoklik, Enter ili Insert u tablici dodaje znak."_s);
+        copyCollected_ = new QPushButton(u"&Kopiraj"_s, this);
+        copyCollected_->setObjectName(u"copyCollected"_s);
+        copyCollected_->setAutoDefault(false);
 
-    announcement_ = new Announcement(this);
+        announcement_ = new Announcement(this);
 
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(Caption(u"&Traži:"_s, search_, this));
-    searchRow->addWidget(search_, 1);
-    searchRow->addWidget(matches_, 1);
-    auto* collectRow = new QHBoxLayout;
-    collectRow->addWidget(Caption(u"&Znakovi za kopiranje:"_s, collected_, this));
-    collectRow->addWidget(collected_, 1);
-    collectRow->addWidget(copyCollected_);
-    layout_ = new QGridLayout(this);
-    layout_->setSizeConstraint(QLayout::SetFixedSize);
-    layout_->setContentsMargins(6, 6, 6, 6);
-    layout_->addLayout(searchRow, 0, 0, 1, 2);
-    layout_->addWidget(grid_, 1, 0);
-    layout_->addWidget(details_, 1, 1);
-    layout_->addLayout(collectRow, 3, 0, 1, 2);
-    setTabOrder(search_, grid_);
-    setTabOrder(grid_, details_);
+        auto* searchRow = new QHBoxLayout;
+        searchRow->addWidget(Caption(u"&Traži:"_s, search_, this));
+        searchRow->addWidget(search_, 1);
+        searchRow->addWidget(matches_, 1);
+        auto* collectRow = new QHBoxLayout;
+        collectRow->addWidget(Caption(u"&Znakovi za kopiranje:"_s, collected_, this));
+        collectRow->addWidget(collected_, 1);
+        collectRow->addWidget(copyCollected_);
+        layout_ = new QGridLayout(this);
+        layout_->setSizeConstraint(QLayout::SetFixedSize);
+        layout_->setContentsMargins(6, 6, 6, 6);
+        layout_->addLayout(searchRow, 0, 0, 1, 2);
+        layout_->addWidget(grid_, 1, 0);
+        layout_->addWidget(details_, 1, 1);
+        layout_->addLayout(collectRow, 3, 0, 1, 2);
+        setTabOrder(search_, grid_);
+        setTabOrder(grid_, details_);
+    }
 
     auto* find = new QAction(this);
     find->setShortcut(QKeySequence::Find);

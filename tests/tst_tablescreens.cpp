@@ -59,9 +59,9 @@ private slots:
         auto* grid = table->findChild<QTableView*>(u"grid"_s);
         QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(13, 15))));
         const auto* delegate = static_cast<const CharacterDelegate*>(grid->itemDelegate());
-        const QFontMetricsF metrics(delegate->characterFont());
-        QVERIFY2(metrics.capHeight() / 0.72 * table->devicePixelRatioF() >= 13.5,
-                 qPrintable(QString::number(delegate->characterFont().pointSizeF())));
+        const QRawFont& face = delegate->characterFace();
+        QVERIFY2(face.capHeight() / 0.72 * table->devicePixelRatioF() >= 13.5,
+                 qPrintable(QString::number(face.pixelSize())));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <cmath>
 
 #ifndef Q_OS_WIN
 #include <dlfcn.h>
@@ -163,4 +164,23 @@ QFont FieldFont(qreal points)
     QFont font = NamedFont(u"Verdana"_s, points, false);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+ApplicationFontWhileMaking::ApplicationFontWhileMaking(const QFont& font)
+    : application_(QGuiApplication::font())
+{
+    QGuiApplication::setFont(font);
+}
+
+ApplicationFontWhileMaking::~ApplicationFontWhileMaking()
+{
+    QGuiApplication::setFont(application_);
+}
+
+QRawFont FieldFace(qreal points)
+{
+    QRawFont face = QRawFont::fromFont(FieldFont());
+    // In whole pixels, as Qt sizes a font given in points.
+    face.setPixelSize(std::round(face.pixelSize() * points / fieldFontPoints));
+    return face;
 }

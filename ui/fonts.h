@@ -3,6 +3,7 @@
 #include "fieldmodel.h"
 
 #include <QFont>
+#include <QRawFont>
 #include <QString>
 
 // The windows name Verdana, Arial, Tahoma and Impact, which Debian does not have. Each is
@@ -27,3 +28,24 @@ QFont NamedFont(const QString& family, qreal points, bool bold);
 // code page 1250 whole, so no fallback font is ever searched for it. The character table
 // draws its characters and codes in it too.
 QFont FieldFont(qreal points = fieldFontPoints);
+
+// The fields' face at a size, to draw glyphs with: made from the face at the fields' own
+// size, which the main window has loaded. Qt matches a font at each new size with the
+// platform (fontconfig: a new size of a font cost more than the table's layout at it);
+// a face at a new size shares the loaded one's settings and needs no match.
+QRawFont FieldFace(qreal points);
+
+// While it lives, the application's font is the one given. A new QLineEdit, and a new label
+// of rich text, lay out their empty text once in the application's font before they take
+// their own: with the font of the window being made standing in, that layout needs no other
+// face (for the default "Sans Serif", a name that no installed font has, Qt would search
+// every installed font and load a face that is never drawn).
+class ApplicationFontWhileMaking {
+public:
+    explicit ApplicationFontWhileMaking(const QFont& font);
+    ~ApplicationFontWhileMaking();
+    Q_DISABLE_COPY_MOVE(ApplicationFontWhileMaking)
+
+private:
+    QFont application_;
+};
