@@ -4,6 +4,7 @@
 // first frame (a DAMAGE report on the newly mapped window). Then, about a second later, the
 // program's private (anonymous) resident memory before the key and after. The program ends
 // with keywait, however keywait ends.
+// A Shift goes first, once the first window has drawn (see below).
 // With --at-once the key is pressed as soon as the first window has drawn and the program
 // is ended right after the new window's first frame: under callgrind its instructions are
 // then those of mapwait --first-frame and of the key's work together.
@@ -13,6 +14,7 @@
 #include "xwait.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -47,6 +49,16 @@ int main(int argc, char* argv[])
         return fail("no first window");
     // Without a window manager the window takes the focus only when it is given it.
     XSetInputFocus(display, first, RevertToParent, CurrentTime);
+    XSync(display, False);
+    // XTest types on a keyboard device of its own. Its first key changes the keyboard that
+    // the server reports to its clients, and Qt reads the whole keymap again before it
+    // handles that key: some 5 to 15 ms here, which nobody waits for at a real keyboard, which
+    // stays the same device. A Shift, which no window acts on, pressed once the window has the
+    // focus, makes that change before the key that is timed (pressed before the focus is
+    // set, it leaves a few milliseconds of the change to the timed key).
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, shift, False, CurrentTime);
     XSync(display, False);
     long before = 0;
     if (!atOnce) {
