@@ -5,7 +5,6 @@
 #include "fonts.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QtEndian>
@@ -82,7 +81,21 @@ QList<qreal> DesignAdvances(const QRawFont& face, const QList<quint32>& glyphs)
     return advances;
 }
 
+// A line's height as Qt gives it for a font (QFontMetrics::height).
+int Height(const QRawFont& face)
+{
+    return qRound(face.ascent()) + qRound(face.descent());
+}
+
 } // namespace
+
+qreal CharacterDelegate::Advance(const QList<Glyph>& glyphs)
+{
+    qreal advance = 0;
+    for (const Glyph& glyph : glyphs)
+        advance += glyph.advance;
+    return advance;
+}
 
 CharacterDelegate::CharacterDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
@@ -99,9 +112,15 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
     codePoints_ = codePoints;
     characterFace_ = FieldFace(characterPoints);
     codeFace_ = FieldFace(codePoints);
-    // The marks in the narrow face: "NBSP" is the widest text of a cell at small sizes.
-    mark_ = FieldFont(codePoints);
-    mark_.setStretch(QFont::SemiCondensed);
+    // The marks in the narrow face, matched once and resized as the fields' face is:
+    // "NBSP" is the widest text of a cell at small sizes.
+    if (!narrowFace_.isValid()) {
+        QFont narrow = FieldFont(codePoints);
+        narrow.setStretch(QFont::SemiCondensed);
+        narrowFace_ = QRawFont::fromFont(narrow);
+    }
+    markFace_ = narrowFace_;
+    markFace_.setPixelSize(codeFace_.pixelSize());
     const auto glyphsOf = [](const QRawFont& face, const QString& text) {
         const QList<quint32> indexes = face.glyphIndexesForString(text);
         const QList<qreal> advances = DesignAdvances(face, indexes);
@@ -111,16 +130,20 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
         return glyphs;
     };
     QString characters;
+    marks_.clear();
     for (int value = CodeTable::firstCode; value <= CodeTable::lastCode; ++value) {
         const QString text = QString::fromStdString(CodeTable::CellText(value));
-        characters += CodeTable::IsMark(value) || text.isEmpty() ? QChar(u' ') : text.front();
+        const bool mark = CodeTable::IsMark(value);
+        characters += mark || text.isEmpty() ? QChar(u' ') : text.front();
+        marks_.append(mark ? glyphsOf(markFace_, text) : QList<Glyph>());
     }
     characters_ = glyphsOf(characterFace_, characters);
     digits_ = glyphsOf(codeFace_, u"0123456789"_s);
 
-    // The widest code as its digits are drawn.
-    qreal width = std::max(digits_.value(2).advance + 2 * digits_.value(5).advance,
-                           QFontMetricsF(mark_).horizontalAdvance(u"NBSP"_s) + 2 * padding);
+    // The widest code and the widest mark (in its box) as they are drawn.
+    qreal width = digits_.value(2).advance + 2 * digits_.value(5).advance;
+    for (const QList<Glyph>& mark : std::as_const(marks_))
+        width = std::max(width, Advance(mark) + 2 * padding);
     qreal widest = 0;
     for (const Glyph& glyph : characters_)
         widest = std::max(widest, glyph.advance);
@@ -130,13 +153,9 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
         if (glyph.advance > widest - 2)
             width = std::max(width, characterFace_.boundingRect(glyph.index).width() + 1);
     }
-    // A line's height as Qt gives it for a font (QFontMetrics::height).
-    const auto height = [](const QRawFont& face) {
-        return qRound(face.ascent()) + qRound(face.descent());
-    };
-    characterHeight_ = height(characterFace_);
+    characterHeight_ = Height(characterFace_);
     cell_ = QSize(int(std::ceil(width)) + 2 * padding + 2,
-                  characterHeight_ + gap + height(codeFace_) + 2 * padding);
+                  characterHeight_ + gap + Height(codeFace_) + 2 * padding);
 }
 
 void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,
@@ -205,11 +224,12 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                        inner.bottom() - top.bottom() - gap);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (index.data(CharacterModel::MarkRole).toBool()) {
-        painter->setFont(mark_);
-        const QFontMetrics metrics(mark_);
-        QRect box(0, 0, metrics.horizontalAdvance(text) + 2 * padding, metrics.height() + 2);
+        const QList<Glyph>& mark = marks_.value(code - CodeTable::firstCode);
+        const int height = Height(markFace_);
+        QRect box(0, 0, int(std::ceil(Advance(mark))) + 2 * padding, height + 2);
         box.moveCenter(top.center());
-        painter->drawText(box, Qt::AlignCenter, text);
+        DrawGlyphs(painter, markFace_, mark, QRectF(box).center().x(),
+                   box.top() + 1 + qRound(markFace_.ascent()));
         QPen dashed(ink, 1, Qt::DashLine);
         painter->setPen(dashed);
         painter->drawRect(box);

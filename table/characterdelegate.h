@@ -36,18 +36,22 @@ private:
         quint32 index = 0;
         qreal advance = 0;
     };
+    // How far glyphs side by side reach.
+    static qreal Advance(const QList<Glyph>& glyphs);
     // Draws glyphs of a face side by side, their run centred on centreX, on the baseline.
     static void DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<Glyph>& glyphs,
                            qreal centreX, qreal baseline);
 
     qreal characterPoints_ = 0;
     qreal codePoints_ = 0;
-    QFont mark_;
     // The cells' characters and the codes' digits as glyphs, looked up once: drawn as glyph
     // runs, the 224 cells need no text layout each.
     QRawFont characterFace_;
     QRawFont codeFace_;
-    QList<Glyph> characters_; // by code - 32; none for a mark or an undefined code
+    QRawFont narrowFace_; // the marks' face as first matched
+    QRawFont markFace_;
+    QList<Glyph> characters_;   // by code - 32; none for a mark or an undefined code
+    QList<QList<Glyph>> marks_; // by code - 32; none but for a mark
     QList<Glyph> digits_;
     int characterHeight_;
     QSize cell_;
