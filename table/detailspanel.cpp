@@ -181,6 +181,21 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     setFont(text);
 }
 
+QSize DetailsPanel::PartsSize() const
+{
+    return QWidget::sizeHint();
+}
+
+QSize DetailsPanel::sizeHint() const
+{
+    return minimumSize() == maximumSize() ? minimumSize() : QWidget::sizeHint();
+}
+
+bool DetailsPanel::hasHeightForWidth() const
+{
+    return minimumSize() != maximumSize() && QWidget::hasHeightForWidth();
+}
+
 void DetailsPanel::Show(int code)
 {
     const std::vector<CodeTable::Notation> notations =

@@ -21,6 +21,14 @@ public:
     // The texts in points (the lines, the names) and the large character; the lines in so
     // many columns.
     void SetSizes(qreal textPoints, qreal characterPoints, int columns);
+    // The size that its parts ask for, whatever size the panel is set to.
+    QSize PartsSize() const;
+
+    // Set to a fixed size (as the table sets it), the panel is that size: its labels, which
+    // wrap their text anew at each width they are asked about, are not measured for it each
+    // time the table's size is measured.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
 
 signals:
     // A line's text is to be copied; label names the notation ("UTF-8").

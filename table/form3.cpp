@@ -251,7 +251,7 @@ void Form3::SetSize(int size)
     layout_->removeWidget(details_);
     if (below) {
         layout_->addWidget(details_, 2, 0, 1, 2);
-        details_->setFixedSize(grid_->sizeHint().width(), details_->sizeHint().height());
+        details_->setFixedSize(grid_->sizeHint().width(), details_->PartsSize().height());
     } else {
         layout_->addWidget(details_, 1, 1);
         details_->setFixedSize(QFontMetrics(font).averageCharWidth() * 30,
