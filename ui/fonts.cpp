@@ -144,8 +144,12 @@ QString StandInFor(const QString& family)
 QFont NamedFont(const QString& family, qreal points, bool bold)
 {
     QFont font;
-    // DejaVu Sans covers the code page where a stand-in's package is missing.
-    font.setFamilies({StandInFor(family), u"DejaVu Sans"_s});
+    // DejaVu Sans covers the code page where a stand-in's package is missing. Named twice,
+    // it would be a fallback of its own, and Qt lists a font's fallbacks (a search of every
+    // installed font) as soon as it has any, instead of when a character is missing.
+    const QString standIn = StandInFor(family);
+    const QString covering = u"DejaVu Sans"_s;
+    font.setFamilies(standIn == covering ? QStringList{standIn} : QStringList{standIn, covering});
     font.setPointSizeF(points);
     // Impact's regular weight is black and narrow; its condensed stand-in matches it in
     // bold, condensed further so that the two halves of the maker's mark fit their boxes.
