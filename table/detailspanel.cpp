@@ -5,6 +5,7 @@
 #include "systemcodepages.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ public:
         setFlat(true);
         setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setStyleSheet(u"text-align: left; padding: 1px 2px;"_s);
+        setStyleSheet(u"text-align: left; padding: 0px 2px;"_s);
     }
 
     void Set(const QString& label, const QString& text)
@@ -152,6 +153,7 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     // Below the lines (and after them for Tab), the notes take the panel's height that is
     // left, and scroll where they need more.
     auto* notes = new QScrollArea(this);
+    notesArea_ = notes;
     notes->setObjectName(u"notesArea"_s);
     notes->setWidget(notes_);
     notes->setWidgetResizable(true);
@@ -159,7 +161,6 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QWidget(parent)
     notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     notes->setBackgroundRole(QPalette::Window);
     notes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    notes->setMinimumHeight(2 * fontMetrics().lineSpacing());
     // No stop for Tab of its own: the notes' links are, where there are any.
     notes->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(notes, 1);
@@ -179,11 +180,21 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     QFont text = font();
     text.setPointSizeF(textPoints);
     setFont(text);
+    // The notes at least a line high (they scroll where they need more).
+    notesArea_->setMinimumHeight(QFontMetrics(text).lineSpacing());
+    // A character's names take two lines, the prompt to choose one a line: the panel keeps
+    // room for two, so that it is measured as it shows a character.
+    const QString shown = names_->text();
+    names_->setText(u"<b>X</b><br>X"_s);
+    names_->setMinimumHeight(names_->sizeHint().height());
+    names_->setText(shown);
 }
 
 QSize DetailsPanel::PartsSize() const
 {
-    return QWidget::sizeHint();
+    // The notes ask for no height (they take what is left) but need their least: the
+    // parts' wishes and their least sizes together.
+    return layout()->totalSizeHint().expandedTo(layout()->totalMinimumSize());
 }
 
 QSize DetailsPanel::sizeHint() const

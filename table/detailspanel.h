@@ -21,7 +21,7 @@ public:
     // The texts in points (the lines, the names) and the large character; the lines in so
     // many columns.
     void SetSizes(qreal textPoints, qreal characterPoints, int columns);
-    // The size that its parts ask for, whatever size the panel is set to.
+    // The size that its parts ask for and need, whatever size the panel is set to.
     QSize PartsSize() const;
 
     // Set to a fixed size (as the table sets it), the panel is that size: its labels, which
@@ -42,6 +42,7 @@ private:
     Character* character_;
     QLabel* names_;
     QLabel* notes_;
+    QWidget* notesArea_;
     QList<QPushButton*> lines_;
     QGridLayout* linesLayout_;
     int columns_ = 1;

@@ -62,6 +62,27 @@ private slots:
         const QRawFont& face = delegate->characterFace();
         QVERIFY2(face.capHeight() / 0.72 * table->devicePixelRatioF() >= 13.5,
                  qPrintable(QString::number(face.pixelSize())));
+
+        // Opened without a character, the table has room for one's details: each line and
+        // the names as high as they ask to be once "č" is shown.
+        table->ShowCode(232);
+        QCoreApplication::processEvents();
+        auto* details = table->findChild<QWidget*>(u"details"_s);
+        QList<QWidget*> parts = {details->findChild<QWidget*>(u"names"_s)};
+        for (QWidget* line : details->findChildren<QWidget*>(u"line"_s)) {
+            if (line->isVisible())
+                parts.append(line);
+        }
+        QVERIFY(parts.size() >= 13);
+        for (const QWidget* part : std::as_const(parts)) {
+            const int wanted = part->hasHeightForWidth() ? part->heightForWidth(part->width())
+                                                         : part->sizeHint().height();
+            QVERIFY2(part->height() >= wanted,
+                     qPrintable(u"%1 \"%2\": %3 px high, asks for %4"_s
+                                    .arg(part->objectName(), part->property("text").toString())
+                                    .arg(part->height())
+                                    .arg(wanted)));
+        }
     }
 };
 
