@@ -129,13 +129,23 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
             glyphs.append({indexes[i], advances[i]});
         return glyphs;
     };
+    // The marks' advances from the face as it draws: where the platform narrows a face
+    // that has no narrow cut (Windows), its metrics tables give the unnarrowed ones.
+    const auto markGlyphsOf = [this](const QString& text) {
+        const QList<quint32> indexes = markFace_.glyphIndexesForString(text);
+        const QList<QPointF> advances = markFace_.advancesForGlyphIndexes(indexes);
+        QList<Glyph> glyphs;
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            glyphs.append({indexes[i], advances[i].x()});
+        return glyphs;
+    };
     QString characters;
     marks_.clear();
     for (int value = CodeTable::firstCode; value <= CodeTable::lastCode; ++value) {
         const QString text = QString::fromStdString(CodeTable::CellText(value));
         const bool mark = CodeTable::IsMark(value);
         characters += mark || text.isEmpty() ? QChar(u' ') : text.front();
-        marks_.append(mark ? glyphsOf(markFace_, text) : QList<Glyph>());
+        marks_.append(mark ? markGlyphsOf(text) : QList<Glyph>());
     }
     characters_ = glyphsOf(characterFace_, characters);
     digits_ = glyphsOf(codeFace_, u"0123456789"_s);

@@ -34,7 +34,7 @@ public:
         setFlat(true);
         setFocusPolicy(Qt::StrongFocus);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        setStyleSheet(u"text-align: left; padding: 0px 2px;"_s);
+        setStyleSheet(u"text-align: left; padding: 0px 2px; border: none;"_s);
     }
 
     void Set(const QString& label, const QString& text)
