@@ -81,12 +81,6 @@ QList<qreal> DesignAdvances(const QRawFont& face, const QList<quint32>& glyphs)
     return advances;
 }
 
-// A line's height as Qt gives it for a font (QFontMetrics::height).
-int Height(const QRawFont& face)
-{
-    return qRound(face.ascent()) + qRound(face.descent());
-}
-
 } // namespace
 
 qreal CharacterDelegate::Advance(const QList<Glyph>& glyphs)
@@ -121,22 +115,21 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
     }
     markFace_ = narrowFace_;
     markFace_.setPixelSize(codeFace_.pixelSize());
-    const auto glyphsOf = [](const QRawFont& face, const QString& text) {
+    // A text's glyphs with their advances from the face's metrics tables (asking the face
+    // loads each glyph), or, for the marks, from the face as it draws: where the platform
+    // narrows a face that has no narrow cut (Windows), its tables give the unnarrowed ones.
+    const auto glyphsOf = [](const QRawFont& face, const QString& text, bool asDrawn) {
         const QList<quint32> indexes = face.glyphIndexesForString(text);
-        const QList<qreal> advances = DesignAdvances(face, indexes);
+        QList<qreal> advances;
+        if (asDrawn) {
+            for (const QPointF& advance : face.advancesForGlyphIndexes(indexes))
+                advances.append(advance.x());
+        } else {
+            advances = DesignAdvances(face, indexes);
+        }
         QList<Glyph> glyphs;
         for (qsizetype i = 0; i < indexes.size(); ++i)
             glyphs.append({indexes[i], advances[i]});
-        return glyphs;
-    };
-    // The marks' advances from the face as it draws: where the platform narrows a face
-    // that has no narrow cut (Windows), its metrics tables give the unnarrowed ones.
-    const auto markGlyphsOf = [this](const QString& text) {
-        const QList<quint32> indexes = markFace_.glyphIndexesForString(text);
-        const QList<QPointF> advances = markFace_.advancesForGlyphIndexes(indexes);
-        QList<Glyph> glyphs;
-        for (qsizetype i = 0; i < indexes.size(); ++i)
-            glyphs.append({indexes[i], advances[i].x()});
         return glyphs;
     };
     QString characters;
@@ -145,10 +138,10 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
         const QString text = QString::fromStdString(CodeTable::CellText(value));
         const bool mark = CodeTable::IsMark(value);
         characters += mark || text.isEmpty() ? QChar(u' ') : text.front();
-        marks_.append(mark ? markGlyphsOf(text) : QList<Glyph>());
+        marks_.append(mark ? glyphsOf(markFace_, text, true) : QList<Glyph>());
     }
-    characters_ = glyphsOf(characterFace_, characters);
-    digits_ = glyphsOf(codeFace_, u"0123456789"_s);
+    characters_ = glyphsOf(characterFace_, characters, false);
+    digits_ = glyphsOf(codeFace_, u"0123456789"_s, false);
 
     // The widest code and the widest mark (in its box) as they are drawn.
     qreal width = digits_.value(2).advance + 2 * digits_.value(5).advance;
@@ -163,9 +156,9 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
         if (glyph.advance > widest - 2)
             width = std::max(width, characterFace_.boundingRect(glyph.index).width() + 1);
     }
-    characterHeight_ = Height(characterFace_);
+    characterHeight_ = LineHeight(characterFace_);
     cell_ = QSize(int(std::ceil(width)) + 2 * padding + 2,
-                  characterHeight_ + gap + Height(codeFace_) + 2 * padding);
+                  characterHeight_ + gap + LineHeight(codeFace_) + 2 * padding);
 }
 
 void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,
@@ -235,7 +228,7 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString text = index.data(Qt::DisplayRole).toString();
     if (index.data(CharacterModel::MarkRole).toBool()) {
         const QList<Glyph>& mark = marks_.value(code - CodeTable::firstCode);
-        const int height = Height(markFace_);
+        const int height = LineHeight(markFace_);
         QRect box(0, 0, int(std::ceil(Advance(mark))) + 2 * padding, height + 2);
         box.moveCenter(top.center());
         DrawGlyphs(painter, markFace_, mark, QRectF(box).center().x(),

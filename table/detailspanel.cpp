@@ -75,8 +75,7 @@ public:
     void SetFace(const QRawFont& face)
     {
         face_ = face;
-        const int height = qRound(face.ascent()) + qRound(face.descent());
-        setFixedSize(height, height);
+        setFixedSize(LineHeight(face), LineHeight(face));
         update();
     }
 

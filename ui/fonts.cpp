@@ -188,3 +188,8 @@ QRawFont FieldFace(qreal points)
     face.setPixelSize(std::round(face.pixelSize() * points / fieldFontPoints));
     return face;
 }
+
+int LineHeight(const QRawFont& face)
+{
+    return qRound(face.ascent()) + qRound(face.descent());
+}

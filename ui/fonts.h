@@ -35,6 +35,9 @@ QFont FieldFont(qreal points = fieldFontPoints);
 // a face at a new size shares the loaded one's settings and needs no match.
 QRawFont FieldFace(qreal points);
 
+// A line's height in a face, rounded as Qt rounds a font's (QFontMetrics::height).
+int LineHeight(const QRawFont& face);
+
 // While it lives, the application's font is the one given. A new QLineEdit, and a new label
 // of rich text, lay out their empty text once in the application's font before they take
 // their own: with the font of the window being made standing in, that layout needs no other
