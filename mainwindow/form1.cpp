@@ -347,7 +347,8 @@ void Form1::OpenTable()
             // The four fields stay in sight beside the table, which takes the size that
             // fits there.
             ShowBeside(table, this, Text1->geometry() | Text4->geometry(),
-                       {table->Sizes(), [table](int size) { table->SetSize(size); }, 2});
+                       {table->Sizes(), [table](int size) { table->SetSize(size); }, 2,
+                        [table](int size) { return table->SizeAtLeast(size); }});
             table->activateWindow();
         });
 }

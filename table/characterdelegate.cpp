@@ -93,28 +93,35 @@ qreal CharacterDelegate::Advance(const QList<Glyph>& glyphs)
 
 CharacterDelegate::CharacterDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
-    // The characters as large as in the main window's fields, whose face is loaded already
-    // when the table opens.
-    SetSizes(fieldFontPoints, 7.5);
+    // The marks in the narrow face, matched once and resized as the fields' face is:
+    // "NBSP" is the widest text of a cell at small sizes.
+    QFont narrow = FieldFont(7.5);
+    narrow.setStretch(QFont::SemiCondensed);
+    narrowFace_ = QRawFont::fromFont(narrow);
 }
 
 void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
 {
-    if (characterPoints_ == characterPoints && codePoints_ == codePoints && !cell_.isEmpty())
-        return;
     characterPoints_ = characterPoints;
     codePoints_ = codePoints;
-    characterFace_ = FieldFace(characterPoints);
-    codeFace_ = FieldFace(codePoints);
-    // The marks in the narrow face, matched once and resized as the fields' face is:
-    // "NBSP" is the widest text of a cell at small sizes.
-    if (!narrowFace_.isValid()) {
-        QFont narrow = FieldFont(codePoints);
-        narrow.setStretch(QFont::SemiCondensed);
-        narrowFace_ = QRawFont::fromFont(narrow);
-    }
-    markFace_ = narrowFace_;
-    markFace_.setPixelSize(codeFace_.pixelSize());
+}
+
+QSize CharacterDelegate::cellSizeAt(qreal characterPoints, qreal codePoints) const
+{
+    return MeasuredAt(characterPoints, codePoints).cell;
+}
+
+const CharacterDelegate::Sized& CharacterDelegate::MeasuredAt(qreal characterPoints,
+                                                              qreal codePoints) const
+{
+    const auto known = measured_.find({characterPoints, codePoints});
+    if (known != measured_.end())
+        return known->second;
+    Sized& sized = measured_[{characterPoints, codePoints}];
+    sized.characterFace = FieldFace(characterPoints);
+    sized.codeFace = FieldFace(codePoints);
+    sized.markFace = narrowFace_;
+    sized.markFace.setPixelSize(sized.codeFace.pixelSize());
     // A text's glyphs with their advances from the face's metrics tables (asking the face
     // loads each glyph), or, for the marks, from the face as it draws: where the platform
     // narrows a face that has no narrow cut (Windows), its tables give the unnarrowed ones.
@@ -133,32 +140,32 @@ void CharacterDelegate::SetSizes(qreal characterPoints, qreal codePoints)
         return glyphs;
     };
     QString characters;
-    marks_.clear();
     for (int value = CodeTable::firstCode; value <= CodeTable::lastCode; ++value) {
         const QString text = QString::fromStdString(CodeTable::CellText(value));
         const bool mark = CodeTable::IsMark(value);
         characters += mark || text.isEmpty() ? QChar(u' ') : text.front();
-        marks_.append(mark ? glyphsOf(markFace_, text, true) : QList<Glyph>());
+        sized.marks.append(mark ? glyphsOf(sized.markFace, text, true) : QList<Glyph>());
     }
-    characters_ = glyphsOf(characterFace_, characters, false);
-    digits_ = glyphsOf(codeFace_, u"0123456789"_s, false);
+    sized.characters = glyphsOf(sized.characterFace, characters, false);
+    sized.digits = glyphsOf(sized.codeFace, u"0123456789"_s, false);
 
     // The widest code and the widest mark (in its box) as they are drawn.
-    qreal width = digits_.value(2).advance + 2 * digits_.value(5).advance;
-    for (const QList<Glyph>& mark : std::as_const(marks_))
+    qreal width = sized.digits.value(2).advance + 2 * sized.digits.value(5).advance;
+    for (const QList<Glyph>& mark : std::as_const(sized.marks))
         width = std::max(width, Advance(mark) + 2 * padding);
     qreal widest = 0;
-    for (const Glyph& glyph : characters_)
+    for (const Glyph& glyph : std::as_const(sized.characters))
         widest = std::max(widest, glyph.advance);
     // A glyph's ink may reach past its advance: the widest ones are measured as drawn.
-    for (const Glyph& glyph : characters_) {
+    for (const Glyph& glyph : std::as_const(sized.characters)) {
         width = std::max(width, glyph.advance);
         if (glyph.advance > widest - 2)
-            width = std::max(width, characterFace_.boundingRect(glyph.index).width() + 1);
+            width = std::max(width, sized.characterFace.boundingRect(glyph.index).width() + 1);
     }
-    characterHeight_ = LineHeight(characterFace_);
-    cell_ = QSize(int(std::ceil(width)) + 2 * padding + 2,
-                  characterHeight_ + gap + LineHeight(codeFace_) + 2 * padding);
+    sized.characterHeight = LineHeight(sized.characterFace);
+    sized.cell = QSize(int(std::ceil(width)) + 2 * padding + 2,
+                       sized.characterHeight + gap + LineHeight(sized.codeFace) + 2 * padding);
+    return sized;
 }
 
 void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,
@@ -181,12 +188,13 @@ void CharacterDelegate::DrawGlyphs(QPainter* painter, const QRawFont& face,
 
 QSize CharacterDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return cell_;
+    return cellSize();
 }
 
 void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const
 {
+    const Sized& sized = Current();
     const QPalette::ColorGroup group =
         option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
     const bool selected = option.state & QStyle::State_Selected;
@@ -222,30 +230,31 @@ void CharacterDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     painter->setPen(ink);
     const QRect inner = option.rect.adjusted(1, padding, -1, -padding);
-    const QRect top(inner.left(), inner.top(), inner.width(), characterHeight_);
+    const QRect top(inner.left(), inner.top(), inner.width(), sized.characterHeight);
     const QRect bottom(inner.left(), top.bottom() + 1 + gap, inner.width(),
                        inner.bottom() - top.bottom() - gap);
     const QString text = index.data(Qt::DisplayRole).toString();
     if (index.data(CharacterModel::MarkRole).toBool()) {
-        const QList<Glyph>& mark = marks_.value(code - CodeTable::firstCode);
-        const int height = LineHeight(markFace_);
+        const QList<Glyph>& mark = sized.marks.value(code - CodeTable::firstCode);
+        const int height = LineHeight(sized.markFace);
         QRect box(0, 0, int(std::ceil(Advance(mark))) + 2 * padding, height + 2);
         box.moveCenter(top.center());
-        DrawGlyphs(painter, markFace_, mark, QRectF(box).center().x(),
-                   box.top() + 1 + qRound(markFace_.ascent()));
+        DrawGlyphs(painter, sized.markFace, mark, QRectF(box).center().x(),
+                   box.top() + 1 + qRound(sized.markFace.ascent()));
         QPen dashed(ink, 1, Qt::DashLine);
         painter->setPen(dashed);
         painter->drawRect(box);
         painter->setPen(ink);
     } else if (!text.isEmpty()) {
-        DrawGlyphs(painter, characterFace_, {characters_.value(code - CodeTable::firstCode)},
-                   QRectF(top).center().x(), top.top() + characterFace_.ascent());
+        DrawGlyphs(painter, sized.characterFace,
+                   {sized.characters.value(code - CodeTable::firstCode)}, QRectF(top).center().x(),
+                   top.top() + sized.characterFace.ascent());
     }
     QList<Glyph> digits;
     for (const QChar digit : QString::number(code))
-        digits.append(digits_.value(digit.digitValue()));
-    DrawGlyphs(painter, codeFace_, digits, QRectF(bottom).center().x(),
-               bottom.top() + codeFace_.ascent());
+        digits.append(sized.digits.value(digit.digitValue()));
+    DrawGlyphs(painter, sized.codeFace, digits, QRectF(bottom).center().x(),
+               bottom.top() + sized.codeFace.ascent());
     if (option.state & QStyle::State_HasFocus) {
         // The current cell: a dotted frame in the text's colour inside the cell, cut into the
         // cell's frame where that is in the text's colour too.

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "fieldmodel.h"
+
 #include <QFont>
 #include <QList>
 #include <QRawFont>
 #include <QStyledItemDelegate>
+#include <map>
+#include <utility>
 
 // Draws a cell of the character table: its character large in the fields' face, its decimal
 // code small beneath it; a character that draws nothing as a short mark in a dashed box; an
@@ -25,10 +29,12 @@ public:
     void SetSizes(qreal characterPoints, qreal codePoints);
 
     // The face of the cells' characters.
-    const QRawFont& characterFace() const { return characterFace_; }
+    const QRawFont& characterFace() const { return Current().characterFace; }
 
     // The size of every cell: room for the widest character and the code beneath it.
-    QSize cellSize() const { return cell_; }
+    QSize cellSize() const { return Current().cell; }
+    // The cells' size at other sizes, the delegate's own unchanged.
+    QSize cellSizeAt(qreal characterPoints, qreal codePoints) const;
 
 private:
     // One glyph of a face and how far it advances.
@@ -42,17 +48,25 @@ private:
     static void DrawGlyphs(QPainter* painter, const QRawFont& face, const QList<Glyph>& glyphs,
                            qreal centreX, qreal baseline);
 
-    qreal characterPoints_ = 0;
-    qreal codePoints_ = 0;
-    // The cells' characters and the codes' digits as glyphs, looked up once: drawn as glyph
-    // runs, the 224 cells need no text layout each.
-    QRawFont characterFace_;
-    QRawFont codeFace_;
+    // The cells' characters and the codes' digits as glyphs, looked up once for a size: drawn
+    // as glyph runs, the 224 cells need no text layout each.
+    struct Sized {
+        QRawFont characterFace;
+        QRawFont codeFace;
+        QRawFont markFace;
+        QList<Glyph> characters;   // by code - 32; none for a mark or an undefined code
+        QList<QList<Glyph>> marks; // by code - 32; none but for a mark
+        QList<Glyph> digits;
+        int characterHeight = 0;
+        QSize cell;
+    };
+    // The cells at a size, measured once: the table measures several sizes before it takes
+    // one.
+    const Sized& MeasuredAt(qreal characterPoints, qreal codePoints) const;
+    const Sized& Current() const { return MeasuredAt(characterPoints_, codePoints_); }
+
+    qreal characterPoints_ = fieldFontPoints;
+    qreal codePoints_ = 7.5;
     QRawFont narrowFace_; // the marks' face as first matched
-    QRawFont markFace_;
-    QList<Glyph> characters_;   // by code - 32; none for a mark or an undefined code
-    QList<QList<Glyph>> marks_; // by code - 32; none but for a mark
-    QList<Glyph> digits_;
-    int characterHeight_;
-    QSize cell_;
+    mutable std::map<std::pair<qreal, qreal>, Sized> measured_;
 };

@@ -35,6 +35,10 @@ public:
     {
         if (!model() || count() == 0)
             return QHeaderView::sizeHint();
+        // Not measured before the table sets the header's font: Qt asks at each change of the
+        // model, and a font measured in bold is loaded for it.
+        if (!testAttribute(Qt::WA_SetFont))
+            return {};
         if (font() != measuredFont_ || !measured_.isValid()) {
             QFont bold = font();
             bold.setBold(true);
@@ -195,13 +199,8 @@ void CharacterGrid::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CharacterGrid::focusInEvent(QFocusEvent* event)
 {
-    // An item view makes its first cell current when it gets the focus without one: here no
-    // cell is current until the main window shows a code or the user chooses one.
     const bool hadCurrent = currentIndex().isValid();
-    const QSignalBlocker quiet(this);
     QTableView::focusInEvent(event);
-    if (!hadCurrent && currentIndex().isValid())
-        selectionModel()->clear();
     // A screen reader hears the grid and then its current cell, as when the keys move it:
     // the view tells of a current cell only when it changes, so the cell is told once the
     // grid's own focus has been (after this event).
@@ -228,8 +227,13 @@ void CharacterGrid::contextMenuEvent(QContextMenuEvent* event)
 
 QModelIndex CharacterGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    // Left at a row's start and Right at its end go on to the previous and the next code.
+    // An item view makes the next cell current when it gets the focus without one (the
+    // first): here no cell is current until the main window shows a code or the user chooses
+    // one. (Tab does not move between cells, the other use of MoveNext.)
     const QModelIndex current = currentIndex();
+    if (action == MoveNext && !current.isValid())
+        return {};
+    // Left at a row's start and Right at its end go on to the previous and the next code.
     const int code = CharacterModel::codeOf(current);
     const auto* table = static_cast<const CharacterModel*>(model());
     if (code >= 0 && action == MoveLeft && current.column() == 0)

@@ -179,6 +179,10 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     QFont text = font();
     text.setPointSizeF(textPoints);
     setFont(text);
+    // A widget with a style sheet takes its parent's font once, when it is polished, and not
+    // at the parent's later changes (Qt 6.4): the lines are told.
+    for (QPushButton* line : std::as_const(lines_))
+        line->setFont(text);
     // The notes at least a line high (they scroll where they need more).
     notesArea_->setMinimumHeight(QFontMetrics(text).lineSpacing());
     // A character's names take two lines, the prompt to choose one a line: the panel keeps
@@ -187,6 +191,13 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     names_->setText(u"<b>X</b><br>X"_s);
     names_->setMinimumHeight(names_->sizeHint().height());
     names_->setText(shown);
+    // A part's new size reaches the panel's layout, but not the rows within it, which keep
+    // their last measure until the panel is laid out again: the table measures the panel at
+    // several sizes before it is laid out.
+    for (int i = 0; QLayoutItem* item = layout()->itemAt(i); ++i) {
+        if (QLayout* row = item->layout())
+            row->invalidate();
+    }
 }
 
 QSize DetailsPanel::PartsSize() const

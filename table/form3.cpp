@@ -23,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -84,10 +83,12 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
     setWindowTitle(u"Tablica znakova"_s);
     setWindowIcon(ProgramIcon());
     DropMaximiseButton(this);
-    // The texts in the fields' face too, set before any child is made: the application's
+    // The parts are made in the fields' font, set before any child is made: the application's
     // default family is a name that no installed font has, and Qt would search every
-    // installed font for it.
-    setFont(NamedFont(u"Verdana"_s, DesktopPoints(), false));
+    // installed font for it. The main window has loaded the fields' font already; the
+    // table's own fonts come with the size it is laid out at (SetSize), where the placement
+    // beside the main window chooses it, so that no font of a size it does not take is loaded.
+    setFont(FieldFont());
 
     {
         const ApplicationFontWhileMaking partsMade(font());
@@ -197,9 +198,15 @@ Form3::Form3(QWidget* parent) : QWidget(parent)
             CopyText(u"znakovi"_s, collected_->text());
     });
 
-    SetSize(0);
     ShowDetails();
     grid_->setFocus();
+}
+
+void Form3::setVisible(bool visible)
+{
+    if (visible && !laidOut_)
+        SetSize(0);
+    QWidget::setVisible(visible);
 }
 
 int Form3::Sizes() const
@@ -213,26 +220,36 @@ int Form3::Sizes() const
     return 2 * scales;
 }
 
-void Form3::SetSize(int size)
+Form3::Measures Form3::MeasuresAt(int size) const
 {
     size = std::clamp(size, 0, Sizes() - 1);
     const qreal scale = std::pow(step, size / 2);
-    const bool below = size % 2 == 1;
     const qreal points = DesktopPoints(), ratio = devicePixelRatioF();
     const auto atLeast = [ratio](qreal points, qreal pixels) {
         return std::max(points, pixels / DevicePixels(1, ratio));
     };
-    const qreal text = atLeast(points * scale, smallestText);
-    const qreal character = fieldFontPoints * points / 9 * scale;
-    const qreal code = atLeast(codePoints * points / 9 * scale, smallestCode);
+    return {atLeast(points * scale, smallestText), fieldFontPoints * points / 9 * scale,
+            atLeast(codePoints * points / 9 * scale, smallestCode), size % 2 == 1};
+}
+
+QSize Form3::SizeAtLeast(int size) const
+{
+    const Measures at = MeasuresAt(size);
+    const QSize cell = delegate_->cellSizeAt(at.character, at.code);
+    return QSize(model_->columnCount() * cell.width(), model_->rowCount() * cell.height())
+        .grownBy(layout_->contentsMargins());
+}
+
+void Form3::SetSize(int size)
+{
+    const Measures at = MeasuresAt(size);
     // The window is measured at several sizes before it is shown: laid out at one already, it
     // stays as it is.
-    const std::array<qreal, 4> laidOut{text, character, code, qreal(below)};
-    if (laidOut == laidOut_)
+    if (laidOut_ == at)
         return;
-    laidOut_ = laidOut;
-    QFont font = this->font();
-    font.setPointSizeF(text);
+    laidOut_ = at;
+    const auto [text, character, code, below] = at;
+    const QFont font = NamedFont(u"Verdana"_s, text, false);
     setFont(font);
     delegate_->SetSizes(character, code);
     const QSize cell = delegate_->cellSize();

@@ -3,7 +3,7 @@
 #include "codetable.h"
 
 #include <QWidget>
-#include <array>
+#include <optional>
 
 class Announcement;
 class CharacterDelegate;
@@ -38,6 +38,12 @@ public:
     // it; SetSize lays the window out at one of them.
     int Sizes() const;
     void SetSize(int size);
+    // A size that the window at one of its sizes is no smaller than, found without laying it
+    // out: its grid's cells within its margins.
+    QSize SizeAtLeast(int size) const;
+
+    // Shown before SetSize, the window takes its largest size.
+    void setVisible(bool visible) override;
 
 signals:
     void codeChosen(int code);
@@ -73,7 +79,16 @@ private:
     QPushButton* copyCollected_;
     Announcement* announcement_;
     QGridLayout* layout_;
-    // The sizes SetSize laid the window out at: the texts', the characters', the codes' and
-    // whether the details are below the grid.
-    std::array<qreal, 4> laidOut_{};
+    // The texts', the characters' and the codes' sizes in points at one of the window's
+    // sizes, and whether the details are below the grid.
+    struct Measures {
+        qreal text = 0;
+        qreal character = 0;
+        qreal code = 0;
+        bool below = false;
+        bool operator==(const Measures&) const = default;
+    };
+    Measures MeasuresAt(int size) const;
+    // What SetSize laid the window out at.
+    std::optional<Measures> laidOut_;
 };

@@ -418,18 +418,30 @@ void TestTable::fitsBeside()
 
     const QRect mainFrame(mainAt, QSize(401, 221));
     const QRect fields(mainAt + QPoint(31, 120), QSize(340, 33));
-    QList<int> asked;
-    const auto frameAt = [&](int at) {
-        asked.append(at);
-        return frames.value(at);
-    };
     const auto sizes = int(frames.size());
-    const Placement placed = FitBeside(mainFrame, fields, sizes, 2, frameAt, workArea);
-    QCOMPARE(placed.size, size);
-    QCOMPARE(placed.frame, frame);
-    QCOMPARE(placed.mainFrameAt, mainMovedTo);
-    for (const int at : asked)
-        QVERIFY2(at >= 0 && at < sizes, qPrintable(QString::number(at)));
+    // The same place whether the least frames are unknown, the frames themselves or less;
+    // with them, fewer frames are asked for.
+    qsizetype askedWithout = 0;
+    for (const qreal least : {0.0, 1.0, 0.9}) {
+        QList<int> asked;
+        const auto frameAt = [&](int at) {
+            asked.append(at);
+            return frames.value(at);
+        };
+        std::function<QSize(int)> frameAtLeast;
+        if (least > 0)
+            frameAtLeast = [&](int at) { return frames.value(at) * least; };
+        const Placement placed =
+            FitBeside(mainFrame, fields, sizes, 2, frameAt, workArea, frameAtLeast);
+        QCOMPARE(placed.size, size);
+        QCOMPARE(placed.frame, frame);
+        QCOMPARE(placed.mainFrameAt, mainMovedTo);
+        for (const int at : asked)
+            QVERIFY2(at >= 0 && at < sizes, qPrintable(QString::number(at)));
+        if (least == 0)
+            askedWithout = asked.size();
+        QVERIFY(asked.size() <= askedWithout);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTable)

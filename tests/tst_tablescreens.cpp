@@ -64,7 +64,8 @@ private slots:
                  qPrintable(QString::number(face.pixelSize())));
 
         // Opened without a character, the table has room for one's details: each line and
-        // the names as high as they ask to be once "č" is shown.
+        // the names as high as they ask to be once "č" is shown, and in the window's font
+        // at the size it took for this screen.
         table->ShowCode(232);
         QCoreApplication::processEvents();
         auto* details = table->findChild<QWidget*>(u"details"_s);
@@ -82,6 +83,20 @@ private slots:
                                     .arg(part->objectName(), part->property("text").toString())
                                     .arg(part->height())
                                     .arg(wanted)));
+            QCOMPARE(part->font().pointSizeF(), table->font().pointSizeF());
+        }
+
+        // The placement passes over the sizes whose least size cannot fit: at each size the
+        // window is at least that large.
+        for (int size = 0; size < table->Sizes(); ++size) {
+            table->SetSize(size);
+            const QSize laidOut = table->sizeHint(), least = table->SizeAtLeast(size);
+            QVERIFY2(least.width() <= laidOut.width() && least.height() <= laidOut.height(),
+                     qPrintable(u"size %1: %2 × %3, at least %4 × %5"_s.arg(size)
+                                    .arg(laidOut.width())
+                                    .arg(laidOut.height())
+                                    .arg(least.width())
+                                    .arg(least.height())));
         }
     }
 };

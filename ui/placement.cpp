@@ -234,29 +234,35 @@ std::optional<QRect> SideWithRoom(const QRect& mainFrame, QSize frame, const QRe
 // larger, so along each arrangement's sizes the frames fit from one size on: after the largest
 // and the smallest of each arrangement, the frames between are halved down to that size. Each
 // frame asked for is a layout of the window at new fonts: an arrangement is searched only
-// among the sizes before the first found so far, since a later one could not be the first.
+// among the sizes before the first found so far, since a later one could not be the first,
+// and a size whose least frame does not fit is not asked about.
 std::optional<int> FirstFitting(int sizes, int arrangements,
                                 const std::function<QSize(int)>& frameAt,
+                                const std::function<QSize(int)>& frameAtLeast,
                                 const std::function<bool(QSize)>& fits)
 {
+    const auto ruledOut = [&](int size) { return frameAtLeast && !fits(frameAtLeast(size)); };
+    const auto fitsAt = [&](int size) { return !ruledOut(size) && fits(frameAt(size)); };
     const int largest = std::min(sizes, arrangements);
     for (int size = 0; size < largest; ++size) {
-        if (fits(frameAt(size)))
+        if (fitsAt(size))
             return size;
     }
     std::optional<int> first;
     for (int arrangement = 0; arrangement < largest; ++arrangement) {
         int low = arrangement;
         const int last = first ? *first - 1 : sizes - 1;
+        while (low + arrangements <= last && ruledOut(low + arrangements))
+            low += arrangements;
         if (last <= low)
             continue;
         int high = low + (last - low) / arrangements * arrangements;
-        if (high == low || !fits(frameAt(high)))
+        if (high == low || !fitsAt(high))
             continue;
         // The frame at low does not fit, the one at high does.
         while (high - low > arrangements) {
             const int middle = low + (high - low) / (2 * arrangements) * arrangements;
-            (fits(frameAt(middle)) ? high : low) = middle;
+            (fitsAt(middle) ? high : low) = middle;
         }
         first = high;
     }
@@ -286,13 +292,14 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
 }
 
 Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes, int arrangements,
-                    const std::function<QSize(int)>& frameAt, const QRect& workArea)
+                    const std::function<QSize(int)>& frameAt, const QRect& workArea,
+                    const std::function<QSize(int)>& frameAtLeast)
 {
     // The largest size that has room beside the main window where it stands.
     const auto hasRoom = [&](QSize frame) {
         return SideWithRoom(mainFrame, frame, workArea).has_value();
     };
-    if (const auto size = FirstFitting(sizes, arrangements, frameAt, hasRoom))
+    if (const auto size = FirstFitting(sizes, arrangements, frameAt, frameAtLeast, hasRoom))
         return {*SideWithRoom(mainFrame, frameAt(*size), workArea), mainFrame.topLeft(), *size};
     // Else the two side by side, the pair centred across the work area, each moved only as
     // far up or down as the work area needs.
@@ -300,7 +307,7 @@ Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes, i
         return mainFrame.width() + frame.width() <= workArea.width() &&
                frame.height() <= workArea.height() && mainFrame.height() <= workArea.height();
     };
-    if (const auto size = FirstFitting(sizes, arrangements, frameAt, sideBySide)) {
+    if (const auto size = FirstFitting(sizes, arrangements, frameAt, frameAtLeast, sideBySide)) {
         const QSize frame = frameAt(*size);
         const int left =
             workArea.left() + (workArea.width() - mainFrame.width() - frame.width()) / 2;
@@ -325,19 +332,20 @@ void ShowCentred(QWidget* window)
 
 void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const Sizes& sizes)
 {
-    if (sizes.apply)
-        sizes.apply(0);
-    window->adjustSize();
+    // A window of several sizes is laid out at the one that its place decides.
+    if (!sizes.apply)
+        window->adjustSize();
     ShowPlaced(window, [window, other = QPointer<QWidget>(other), keepClear, sizes] {
         if (!other)
             return window->pos();
         // Before the window has a frame of its own, the other window's frame stands in: the
         // same window manager draws both.
+        const QMargins otherMargins = FrameMargins(other);
         QMargins margins = FrameMargins(window);
         if (margins.isNull())
-            margins = FrameMargins(other);
+            margins = otherMargins;
         const QRect clear(other->mapToGlobal(keepClear.topLeft()), keepClear.size());
-        const QRect otherFrame = other->geometry().marginsAdded(FrameMargins(other));
+        const QRect otherFrame = other->geometry().marginsAdded(otherMargins);
         const QRect workArea = ScreenOf(other)->availableGeometry();
         if (!sizes.apply)
             return PlaceBeside(otherFrame, clear, window->size().grownBy(margins), workArea)
@@ -353,8 +361,18 @@ void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const S
             }
             return frame.grownBy(margins);
         };
-        const Placement placed =
-            FitBeside(otherFrame, clear, sizes.count, sizes.arrangements, frameAt, workArea);
+        QList<QSize> least(sizes.count);
+        std::function<QSize(int)> frameAtLeast;
+        if (sizes.atLeast) {
+            frameAtLeast = [&](int size) {
+                QSize& frame = least[size];
+                if (frame.isEmpty())
+                    frame = sizes.atLeast(size);
+                return frame.grownBy(margins);
+            };
+        }
+        const Placement placed = FitBeside(otherFrame, clear, sizes.count, sizes.arrangements,
+                                           frameAt, workArea, frameAtLeast);
         sizes.apply(placed.size);
         window->adjustSize();
         if (placed.mainFrameAt != otherFrame.topLeft())

@@ -17,11 +17,14 @@ void ShowCentred(QWidget* window);
 // The sizes a window can take, the first the largest: how many, and what lays the window out
 // at one of them. None: the window has the one size of its layout. The sizes take turns
 // through so many arrangements: size k and size k + arrangements are laid out alike, the
-// later no larger either way.
+// later no larger either way. atLeast, if given, says cheaply, without laying the window out,
+// a size that the window is no smaller than at each size: sizes that cannot fit are then
+// never laid out to know.
 struct Sizes {
     int count = 1;
     std::function<void(int size)> apply;
     int arrangements = 1;
+    std::function<QSize(int size)> atLeast;
 };
 
 // Shows a top-level window at its layout's size beside another window, with keepClear (a
@@ -43,11 +46,13 @@ QRect PlaceBeside(const QRect& mainFrame, const QRect& keepClear, QSize frame,
 // The largest that has room on a side of the main window (as PlaceBeside finds one) is taken;
 // where none has, the two side by side across the work area, the main window moved
 // (mainFrameAt) and the window at the largest size that fits; else the smallest size where
-// PlaceBeside puts it. Only the frames that decide it are asked for.
+// PlaceBeside puts it. Only the frames that decide it are asked for, and none whose least size
+// (frameAtLeast, if given, no larger either way than frameAt's) already rules it out.
 struct Placement {
     QRect frame;
     QPoint mainFrameAt;
     int size = 0;
 };
 Placement FitBeside(const QRect& mainFrame, const QRect& keepClear, int sizes, int arrangements,
-                    const std::function<QSize(int)>& frameAt, const QRect& workArea);
+                    const std::function<QSize(int)>& frameAt, const QRect& workArea,
+                    const std::function<QSize(int)>& frameAtLeast = {});
