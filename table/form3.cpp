@@ -236,8 +236,14 @@ QSize Form3::SizeAtLeast(int size) const
 {
     const Measures at = MeasuresAt(size);
     const QSize cell = delegate_->cellSizeAt(at.character, at.code);
-    return QSize(model_->columnCount() * cell.width(), model_->rowCount() * cell.height())
-        .grownBy(layout_->contentsMargins());
+    QSize least(model_->columnCount() * cell.width(), model_->rowCount() * cell.height());
+    // Beside the grid, the details are 30 average characters of the texts wide: the texts'
+    // face is the fields', here at the texts' size (less a pixel each for rounding).
+    if (!at.below) {
+        const int average = qRound(FieldFace(at.text).averageCharWidth());
+        least.rwidth() += 30 * std::max(0, average - 1);
+    }
+    return least.grownBy(layout_->contentsMargins());
 }
 
 void Form3::SetSize(int size)

@@ -39,7 +39,7 @@ public:
     int Sizes() const;
     void SetSize(int size);
     // A size that the window at one of its sizes is no smaller than, found without laying it
-    // out: its grid's cells within its margins.
+    // out: its grid's cells and the details beside them, within its margins.
     QSize SizeAtLeast(int size) const;
 
     // Shown before SetSize, the window takes its largest size.
