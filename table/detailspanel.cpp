@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -185,12 +186,16 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
         line->setFont(text);
     // The notes at least a line high (they scroll where they need more).
     notesArea_->setMinimumHeight(QFontMetrics(text).lineSpacing());
-    // A character's names take two lines, the prompt to choose one a line: the panel keeps
-    // room for two, so that it is measured as it shows a character.
-    const QString shown = names_->text();
-    names_->setText(u"<b>X</b><br>X"_s);
-    names_->setMinimumHeight(names_->sizeHint().height());
-    names_->setText(shown);
+    // A character's names take two lines, the first in bold, the prompt to choose one a line:
+    // the panel keeps room for two, so that it is measured as it shows a character. They are
+    // measured as the label lays them out, in a document of its own: the label's own text
+    // would be parsed twice at each size.
+    if (namesSample_.isEmpty()) {
+        namesSample_.setDocumentMargin(0);
+        namesSample_.setHtml(u"<b>X</b><br>X"_s);
+    }
+    namesSample_.setDefaultFont(text);
+    names_->setMinimumHeight(qCeil(namesSample_.size().height()));
     // A part's new size reaches the panel's layout, but not the rows within it, which keep
     // their last measure until the panel is laid out again: the table measures the panel at
     // several sizes before it is laid out.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextDocument>
 #include <QWidget>
 
 class QLabel;
@@ -45,5 +46,6 @@ private:
     QWidget* notesArea_;
     QList<QPushButton*> lines_;
     QGridLayout* linesLayout_;
+    QTextDocument namesSample_; // two lines of names, to measure the names' height
     int columns_ = 1;
 };
