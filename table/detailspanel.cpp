@@ -196,9 +196,10 @@ void DetailsPanel::SetSizes(qreal textPoints, qreal characterPoints, int columns
     }
     namesSample_.setDefaultFont(text);
     names_->setMinimumHeight(qCeil(namesSample_.size().height()));
-    // A part's new size reaches the panel's layout, but not the rows within it, which keep
-    // their last measure until the panel is laid out again: the table measures the panel at
-    // several sizes before it is laid out.
+    // The panel's layout and the rows within it keep their last measure until the panel is
+    // laid out again, whatever size its parts take: the table measures the panel at several
+    // sizes before it is laid out.
+    layout()->invalidate();
     for (int i = 0; QLayoutItem* item = layout()->itemAt(i); ++i) {
         if (QLayout* row = item->layout())
             row->invalidate();

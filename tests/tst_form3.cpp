@@ -175,6 +175,7 @@ private slots:
     void gridIsNamedForScreenReaders();
     void headersStayFixed();
     void headersMeasureAsQtDoes();
+    void sizesDoNotDependOnTheSizeBefore();
     void headersHighlightTheCurrentRowAndColumn();
     void detailsLineShowsItsWholeText();
     void onlyEscapeWithoutModifiersCloses_data();
@@ -1339,6 +1340,29 @@ void TestForm3::headersMeasureAsQtDoes()
                              .arg(header->sizeHint().height())
                              .arg(qts.sizeHint().width())
                              .arg(qts.sizeHint().height())));
+        }
+    }
+}
+
+void TestForm3::sizesDoNotDependOnTheSizeBefore()
+{
+    // The placement lays the table out at several sizes before it shows it: at each size the
+    // table is as large as a new table laid out at that size alone, whatever size it had.
+    Form3 table;
+    for (int size = 0; size < table.Sizes(); ++size) {
+        Form3 alone;
+        alone.SetSize(size);
+        const QSize expected = alone.sizeHint();
+        for (int before = 0; before < table.Sizes(); ++before) {
+            table.SetSize(before);
+            table.SetSize(size);
+            QVERIFY2(table.sizeHint() == expected,
+                     qPrintable(u"size %1 after %2: %3 × %4, alone %5 × %6"_s.arg(size)
+                                    .arg(before)
+                                    .arg(table.sizeHint().width())
+                                    .arg(table.sizeHint().height())
+                                    .arg(expected.width())
+                                    .arg(expected.height())));
         }
     }
 }
