@@ -2,7 +2,6 @@
 
 #include "fieldmodel.h"
 
-#include <QFont>
 #include <QList>
 #include <QRawFont>
 #include <QStyledItemDelegate>

@@ -41,6 +41,8 @@ constexpr qreal step = 0.9;
 constexpr qreal smallestCharacter = 14, smallestText = 11, smallestCode = 9;
 // The codes under the characters, at the desktop's usual 9 pt.
 constexpr qreal codePoints = 7.5;
+// The details beside the grid, so many average characters of the texts wide.
+constexpr int detailsCharacters = 30;
 
 // Points in the screen's own pixels.
 qreal DevicePixels(qreal points, qreal ratio)
@@ -237,11 +239,11 @@ QSize Form3::SizeAtLeast(int size) const
     const Measures at = MeasuresAt(size);
     const QSize cell = delegate_->cellSizeAt(at.character, at.code);
     QSize least(model_->columnCount() * cell.width(), model_->rowCount() * cell.height());
-    // Beside the grid, the details are 30 average characters of the texts wide: the texts'
-    // face is the fields', here at the texts' size (less a pixel each for rounding).
+    // Beside the grid, the details: the texts' face is the fields', here at the texts' size
+    // (less a pixel a character for rounding).
     if (!at.below) {
         const int average = qRound(FieldFace(at.text).averageCharWidth());
-        least.rwidth() += 30 * std::max(0, average - 1);
+        least.rwidth() += detailsCharacters * std::max(0, average - 1);
     }
     return least.grownBy(layout_->contentsMargins());
 }
@@ -277,7 +279,7 @@ void Form3::SetSize(int size)
         details_->setFixedSize(grid_->sizeHint().width(), details_->PartsSize().height());
     } else {
         layout_->addWidget(details_, 1, 1);
-        details_->setFixedSize(QFontMetrics(font).averageCharWidth() * 30,
+        details_->setFixedSize(QFontMetrics(font).averageCharWidth() * detailsCharacters,
                                grid_->sizeHint().height());
     }
 }

@@ -361,16 +361,9 @@ void ShowBeside(QWidget* window, QWidget* other, const QRect& keepClear, const S
             }
             return frame.grownBy(margins);
         };
-        QList<QSize> least(sizes.count);
         std::function<QSize(int)> frameAtLeast;
-        if (sizes.atLeast) {
-            frameAtLeast = [&](int size) {
-                QSize& frame = least[size];
-                if (frame.isEmpty())
-                    frame = sizes.atLeast(size);
-                return frame.grownBy(margins);
-            };
-        }
+        if (sizes.atLeast)
+            frameAtLeast = [&](int size) { return sizes.atLeast(size).grownBy(margins); };
         const Placement placed = FitBeside(otherFrame, clear, sizes.count, sizes.arrangements,
                                            frameAt, workArea, frameAtLeast);
         sizes.apply(placed.size);
